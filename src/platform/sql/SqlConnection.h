@@ -1,0 +1,61 @@
+#pragma once
+// The SQL connection: a named parameter list applied to the Firebird client when the
+// connection opens. The client library (vendorLib) is loaded at the first open, so a
+// missing library is an error of the open, not of the program's start.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sql/SqlTypes.h"
+#include "platform/text/NameValueList.h"
+
+namespace plat::sql {
+
+class FirebirdSession;   // the driver's attachment, private to the driver
+
+class SqlConnection {
+public:
+    explicit SqlConnection(std::string connectionName);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    std::string connectionName;
+    std::string driverName = "Interbase";
+    std::string vendorLib = "libfbclient.so.2";
+    bool loginPrompt = false;
+    bool loadParamsOnConnect = false;
+    plat::text::NameValueList params;
+
+    bool connected() const;
+    // true opens with the current params (raises SqlError and stays closed on failure);
+    // false closes, doing nothing when already closed.
+    void setConnected(bool value);
+
+    // Called with true before an open attempt and false after it, success or not
+    // (the window shows the hourglass cursor in between).
+    std::function<void(bool busy)> onBusy;
+
+    // Statements run inside the explicit transaction when one is active, otherwise each
+    // in a transaction of its own that is committed when the statement has run
+    // (rolled back when it fails). Parameters bind to "?" markers in order.
+    ResultSet select(const std::string& sql, const std::vector<Value>& params = {});
+    std::int64_t execute(const std::string& sql, const std::vector<Value>& params = {}); // rows affected
+    // Executes a stored procedure; each parameter is matched by name (case-insensitive)
+    // to the procedure's declared inputs. Output is not read back.
+    void executeProcedure(const std::string& procedure,
+                          const std::vector<std::pair<std::string, Value>>& params);
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+private:
+    std::unique_ptr<FirebirdSession> session_;
+};
+
+} // namespace plat::sql

@@ -1,0 +1,49 @@
+#pragma once
+// Values and results as the SQL layer hands them to the data layer. Texts are the
+// database's bytes (Windows-1252), never converted.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace plat::sql {
+
+enum class Kind { Integer, Text, Date, Decimal, Other };
+
+struct Value {
+    Kind kind = Kind::Other;
+    bool null = true;
+    // Integer: the value. Decimal: the unscaled value (value * 10^scale).
+    // Date: the Julian day number (as QDate::toJulianDay).
+    std::int64_t number = 0;
+    int scale = 0;        // Decimal only: digits after the point
+    std::string text;     // Text: the bytes; Other: a readable rendering
+
+    static Value null_() { return {}; }
+    static Value ofInt(std::int64_t v) { Value x; x.kind = Kind::Integer; x.null = false; x.number = v; return x; }
+    static Value ofText(std::string v) { Value x; x.kind = Kind::Text; x.null = false; x.text = std::move(v); return x; }
+    static Value ofDate(std::int64_t julianDay) { Value x; x.kind = Kind::Date; x.null = false; x.number = julianDay; return x; }
+    static Value ofDecimal(std::int64_t unscaled, int scale) { Value x; x.kind = Kind::Decimal; x.null = false; x.number = unscaled; x.scale = scale; return x; }
+    static Value nullOf(Kind k) { Value x; x.kind = k; return x; }
+};
+
+struct Column {
+    std::string name;     // as the server names it (alias when given)
+    Kind kind = Kind::Other;
+    int scale = 0;        // Decimal: digits after the point
+    int length = 0;       // Text: declared length in characters
+};
+
+struct ResultSet {
+    std::vector<Column> columns;
+    std::vector<std::vector<Value>> rows;
+};
+
+// A failure of the driver or the server. what() is the server's own message;
+// it never carries the password.
+class SqlError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace plat::sql

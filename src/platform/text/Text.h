@@ -1,0 +1,28 @@
+#pragma once
+// Text helpers of the platform kind: Windows-1252 conversion at the screen's edge,
+// quoting of SQL texts, and the workstation's short date format.
+#include <QDate>
+#include <QString>
+#include <string>
+
+namespace plat::text {
+
+// Windows-1252 bytes <-> screen text.
+QString fromCp1252(const std::string& bytes);
+std::string toCp1252(const QString& text);
+
+// The text in single quotes, each single quote inside doubled.
+std::string quotedStr(const std::string& text);
+
+// The workstation's short date format as a Qt date pattern ("dd/MM/yyyy", ...): the
+// tool's setting when one is configured, otherwise the locale's LC_TIME date format.
+QString shortDateFormat();
+void setShortDateFormatOverride(const QString& pattern);  // tests and settings; empty clears
+
+// The date in the short date format, as Windows-1252 bytes.
+std::string dateToStr(const QDate& date);
+// Reads a date written in the short date format; throws std::runtime_error
+// "'<text>' is not a valid date" when it does not read back.
+QDate strToDate(const std::string& text);
+
+} // namespace plat::text
