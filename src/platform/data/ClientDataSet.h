@@ -1,0 +1,151 @@
+#pragma once
+// The client dataset: all rows of a result held in memory, a cursor over the rows that
+// the filter shows, and a change log applied to the database through the provider.
+//
+// Every operation is synchronous. Errors are DatabaseError with the dataset's name as a
+// prefix, as the platform words them ("CAjuste: Cannot perform this operation on a closed
+// dataset"); the required-field error carries no prefix.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/data/Component.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Field.h"
+#include "platform/sql/SqlTypes.h"
+
+namespace plat::data {
+
+class DataSetProvider;
+class DataSource;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+class ClientDataSet : public Component {
+public:
+    explicit ClientDataSet(std::string name, ComponentRegistry* owner = nullptr);
+    ~ClientDataSet() override;
+
+    // Settings.
+    std::string providerName;   // found among the owner's components at open
+    std::string commandText;    // sent when the provider allows command text
+
+    // Open/close.
+    void open();                // nothing when open
+    void close();               // drops rows and the change log; nothing when closed
+    bool active() const { return state_ != DataSetState::Inactive; }
+    void setActive(bool v) { v ? open() : close(); }
+    DataSetState state() const { return state_; }
+
+    // Fields: persistent ones when declared, otherwise one per result column (while open).
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& field(int index) const;                 // Fields[index]
+    Field* findField(const std::string& name) const;   // by column name, case-insensitive
+    Field& fieldByName(const std::string& name) const; // raises "<ds>: Field 'X' not found"
+
+    // Rows shown (after the filter).
+    bool isEmpty() const;
+    int recordCount() const;
+    bool eof() const;
+    bool bof() const;
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Exact, case-sensitive comparison of the field's text with `value`; true and current
+    // on the first match in order, false and cursor unchanged on a miss.
+    bool locate(const std::string& fieldName, const std::string& value);
+
+    // Filter: "FIELD = 'constant'" (the constant read as the field's kind; a date via the
+    // short date format). An empty text filters nothing.
+    const std::string& filter() const { return filter_; }
+    void setFilter(const std::string& expression);
+    bool filtered() const { return filtered_; }
+    void setFiltered(bool v);
+
+    // Editing.
+    void edit();
+    void insert();     // new empty row before the current one
+    void append();     // new empty row after the last one shown
+    void post();
+    void cancel();
+    void deleteRecord();
+    void checkBrowseMode();
+    bool modified() const { return modified_; }
+
+    // Change log.
+    int changeCount() const;    // pending insertions, deletions and edits
+    // Applies the change log in one transaction (see the .cpp); returns the refusals.
+    int applyUpdates(int maxErrors);
+    int lastRefusalCount() const { return lastRefusals_; }
+    const std::string& firstRefusalReason() const { return firstRefusal_; }
+
+    // Grid access by shown row (0-based).
+    int currentRow() const;          // -1 when no row is shown
+    void moveTo(int row);            // clamped; a pending edit is finished first
+    plat::sql::Value valueAt(int row, int fieldIndex) const;
+    std::string textAt(int row, int fieldIndex) const;   // as Field::asString would give it
+    bool rowIsPendingInsert(int row) const;
+
+    // Called by Field.
+    plat::sql::Value currentValue(int fieldIndex) const;
+    void setCurrentValue(Field& f, plat::sql::Value v);
+
+    // Data sources attach themselves.
+    void attachSource(DataSource* s);
+    void detachSource(DataSource* s);
+
+private:
+    friend class Field;
+    struct Row {
+        enum class Status { Stored, Inserted, Modified, Deleted } status = Status::Stored;
+        std::vector<plat::sql::Value> values;
+        std::vector<plat::sql::Value> original;   // as read (stored rows)
+    };
+    struct FilterExpr {
+        int fieldIndex = -1;
+        plat::sql::Value constant;
+    };
+
+    void checkActive() const;
+    void checkBrowseForMove();
+    [[noreturn]] void fail(const std::string& message) const;
+    void addField(Field* f);
+    void removeField(Field* f);
+    DataSetProvider& provider() const;
+    void bindResult(plat::sql::ResultSet&& result);
+    std::optional<FilterExpr> parseFilter(const std::string& expression) const;
+    bool passes(const Row& r) const;
+    void rebuildView();
+    Row* currentRowPtr() const;
+    void setState(DataSetState s);
+    void notifyDataSetChanged();
+    void notifyRecordChanged(Field* f);
+    void notifyScrolled();
+    void notifyStateChanged();
+    std::string sqlColumnList() const;
+
+    std::vector<Field*> fields_;
+    std::vector<std::unique_ptr<Field>> ownedFields_;   // made from the result's columns
+    std::vector<std::unique_ptr<Row>> rows_;            // storage order, deleted rows included
+    std::vector<Row*> view_;                            // rows shown
+    int cursor_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    DataSetState state_ = DataSetState::Inactive;
+    bool modified_ = false;
+    std::vector<plat::sql::Value> editBackup_;
+    Row* insertRow_ = nullptr;
+
+    std::string filter_;
+    bool filtered_ = false;
+    std::optional<FilterExpr> activeFilter_;   // applied filter while open and filtered
+
+    int lastRefusals_ = 0;
+    std::string firstRefusal_;
+    std::vector<DataSource*> sources_;
+};
+
+} // namespace plat::data

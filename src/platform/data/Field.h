@@ -1,0 +1,82 @@
+#pragma once
+// Fields of a client dataset. A field reads and writes the dataset's current row; with no
+// current row (closed or empty dataset) it reads as null.
+//
+// Values are held as plat::sql::Value normalised to the field's kind: Integer (number),
+// String (text bytes, Windows-1252), Date (Julian day, day only), FMTBcd (unscaled
+// number at scale 4: 0.8 is 8000).
+#include <QDate>
+#include <cstdint>
+#include <string>
+
+#include "platform/sql/SqlTypes.h"
+
+namespace plat::data {
+
+class ClientDataSet;
+
+enum class FieldKind { Integer, String, Date, FMTBcd };
+
+// The platform's names of the field kinds, as the type mismatch error prints them:
+// "Integer", "String" (or "FixedChar" for a fixed-width text field), "Date", "FMTBcd".
+const char* fieldKindName(FieldKind kind, bool fixedChar = false);
+// The name of a result column's kind in the same vocabulary ("Unknown" for Other).
+const char* columnKindName(plat::sql::Kind kind);
+
+constexpr int kDecimalScale = 4;
+
+class Field {
+public:
+    // A persistent field: appends itself to the dataset's field list (declare fields after
+    // their dataset). `objectName` is the field object's name ("CAjusteAJCI_PORC"),
+    // `fieldName` the column it binds to.
+    Field(ClientDataSet& dataSet, std::string objectName, std::string fieldName, FieldKind kind,
+          int size = 0);
+    ~Field();
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    // Settings.
+    std::string objectName;
+    std::string fieldName;
+    std::string displayLabel;   // empty: the column name is shown
+    bool required = false;
+    bool fixedChar = false;     // String only: a fixed-width (CHAR) field
+    int size = 0;               // String: width in characters; FMTBcd: precision
+    int scale = 0;              // FMTBcd: always kDecimalScale
+
+    FieldKind kind() const { return kind_; }
+    int index() const { return index_; }          // position in the dataset's fields
+    ClientDataSet& dataSet() const { return *dataSet_; }
+    // The label when set, else the column name: the name error texts use.
+    const std::string& displayName() const { return displayLabel.empty() ? fieldName : displayLabel; }
+
+    // Reading the current row.
+    bool isNull() const;
+    plat::sql::Value value() const;
+    std::string asString() const;          // null -> ""; integer digits; decimal "19.5"; date via dateToStr
+    std::int64_t asInteger() const;        // null -> 0; decimal truncates toward zero
+    std::int64_t asCurrency() const;       // in ten-thousandths; null -> 0
+    QDate asDate() const;                  // null -> invalid date
+
+    // Writing the current row (the dataset must be in edit or insert state).
+    void setValue(const plat::sql::Value& v);  // normalised to the field's kind
+    void setAsInteger(std::int64_t v);
+    void setAsString(const std::string& text); // "" sets null; date via strToDate
+    void setAsDate(const QDate& d);            // day only
+    void setAsCurrency(std::int64_t tenThousandths);
+    void clear();
+
+private:
+    friend class ClientDataSet;
+    ClientDataSet* dataSet_;
+    FieldKind kind_;
+    int index_ = -1;
+    bool persistent_ = true;
+};
+
+// Value conversions shared by fields, filters and the grid.
+plat::sql::Value normalise(const plat::sql::Value& v, FieldKind kind); // throws DatabaseError when impossible
+std::string decimalToString(std::int64_t unscaled, int scale);
+
+} // namespace plat::data

@@ -1,0 +1,28 @@
+#pragma once
+// A dataset provider: hands a client dataset the whole result of its SQL component and
+// resolves the client dataset's change log into statements on the component's table.
+#include <string>
+#include <vector>
+
+#include "platform/data/Component.h"
+#include "platform/data/SqlDataSets.h"
+
+namespace plat::data {
+
+class DataSetProvider : public Component {
+public:
+    using Component::Component;
+    SqlDataSet* dataSet = nullptr;
+    bool allowCommandText = false;   // poAllowCommandText
+    enum class UpdateMode { WhereAll } updateMode = UpdateMode::WhereAll;
+
+    // With command text allowed and given, the text becomes the query's statement. Otherwise
+    // a table reads itself whole ("select * from TABLE") and a query runs its own statement.
+    plat::sql::ResultSet getRecords(const std::string& commandText);
+
+    // The table that changes are written to; raises when the component is not a table.
+    std::string updateTableName() const;
+    plat::sql::SqlConnection& connection();
+};
+
+} // namespace plat::data

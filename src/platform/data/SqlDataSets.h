@@ -1,0 +1,59 @@
+#pragma once
+// The SQL components between the connection and the providers: a query, a table and a
+// stored procedure. They hold no rows: a provider asks them for a whole result at once.
+#include <string>
+#include <vector>
+
+#include "platform/data/Component.h"
+#include "platform/sql/SqlConnection.h"
+
+namespace plat::data {
+
+class SqlDataSet : public Component {
+public:
+    using Component::Component;
+    plat::sql::SqlConnection* sqlConnection = nullptr;
+    int maxBlobSize = -1;
+
+    // Runs `sql` (with bound parameters) on the connection, opening the connection first
+    // when it is closed. Raises DatabaseError "<name>: Missing SQLConnection property"
+    // without a connection; server errors pass on as plat::sql::SqlError.
+    plat::sql::ResultSet select(const std::string& sql, const std::vector<plat::sql::Value>& params = {});
+    plat::sql::SqlConnection& connection();   // connected, as above
+};
+
+class SqlQuery : public SqlDataSet {
+public:
+    using SqlDataSet::SqlDataSet;
+    std::string sql;   // the statement; a provider allowing command text replaces it
+};
+
+class SqlTable : public SqlDataSet {
+public:
+    using SqlDataSet::SqlDataSet;
+    std::string tableName;
+    bool getMetadata = false;   // no key/index information is read either way
+};
+
+class Param {
+public:
+    Param(std::string name, plat::sql::Kind kind) : name(std::move(name)), value(plat::sql::Value::nullOf(kind)) {}
+    std::string name;
+    plat::sql::Value value;
+    void setAsInteger(std::int64_t v) { value = plat::sql::Value::ofInt(v); }
+    std::int64_t asInteger() const { return value.null ? 0 : value.number; }
+};
+
+class SqlStoredProc : public SqlDataSet {
+public:
+    using SqlDataSet::SqlDataSet;
+    std::string storedProcName;
+    std::vector<Param> params;
+
+    // Raises DatabaseError "<name>: Parameter '%s' not found" on a miss (case-insensitive).
+    Param& paramByName(const std::string& name);
+    // Executes the procedure with its parameters; nothing is read back.
+    void execProc();
+};
+
+} // namespace plat::data
