@@ -1,0 +1,37 @@
+#pragma once
+// The file routines the tool needs: open without sharing, seek, read, close, over
+// small integer handles. Paths are Windows-1252 bytes with Windows separators; on
+// POSIX a backslash is a path separator, so "\SERVIDORES.cfg" names the root of the
+// file system, and the name is handed to the file system in UTF-8.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace plat::files {
+
+// Access in the low bits of the open mode, sharing in the next ones.
+constexpr int fmOpenRead = 0x0000;
+constexpr int fmOpenWrite = 0x0001;
+constexpr int fmOpenReadWrite = 0x0002;
+constexpr int fmShareDenyNone = 0x0040;
+
+// Opens an existing file. Unless the mode asks for fmShareDenyNone, nobody else may
+// hold the file while it is open: POSIX has no sharing modes, so this is an advisory
+// exclusive lock that every opener through these routines honours, and a file
+// already held fails. Returns a handle above 0, or -1; never throws.
+int FileOpen(const std::string& path, int mode);
+
+// origin 0: from the start, 1: from the current position, 2: from the end.
+// Returns the new position, or -1.
+std::int64_t FileSeek(int handle, std::int64_t offset, int origin);
+
+// Reads up to count bytes; returns how many were read (0 at the end), or -1.
+std::int64_t FileRead(int handle, void* buffer, std::size_t count);
+
+void FileClose(int handle);
+
+// The path as the file system here spells it: every backslash turned into a slash and
+// the Windows-1252 bytes into UTF-8.
+std::string nativePath(const std::string& path);
+
+} // namespace plat::files

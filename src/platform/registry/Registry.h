@@ -1,0 +1,60 @@
+#pragma once
+// Read access to the registry. On Windows it is the registry itself; on POSIX,
+// HKEY_LOCAL_MACHINE is a hive file in the registry's own text export format
+// ("Windows Registry Editor Version 5.00"), at $CONTABILIZAR_POS_HKLM or else
+// /etc/contabilizar-pos/HKLM.reg, so that value types (and the wrong-type error)
+// behave as they do there. Key paths and value names are Windows-1252 bytes and
+// match regardless of case; texts come back as Windows-1252 bytes.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat::registry {
+
+constexpr std::uint32_t KEY_READ = 0x20019;
+
+enum class RootKey : std::uint32_t {
+    ClassesRoot = 0x80000000,
+    CurrentUser = 0x80000001,
+    LocalMachine = 0x80000002,
+    Users = 0x80000003,
+    CurrentConfig = 0x80000005,
+};
+constexpr RootKey HKEY_LOCAL_MACHINE = RootKey::LocalMachine;
+
+// Where the hive of HKEY_LOCAL_MACHINE is read from on POSIX.
+std::string localMachineHivePath();
+
+// One accessor, one open key at a time; the key is closed when the accessor goes.
+class Registry {
+public:
+    explicit Registry(std::uint32_t access = KEY_READ);
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    RootKey rootKey() const { return root_; }
+    void setRootKey(RootKey root);   // closes the open key
+
+    // Opens an existing key: a path that begins with a backslash from the root key,
+    // any other from the key already open (or the root when none is). The hive file is
+    // read-only: there a missing key is never created, whatever canCreate says. False
+    // when the key is missing or cannot be read, and when the hive file cannot be read
+    // or parsed.
+    bool OpenKey(const std::string& path, bool canCreate = false);
+    void CloseKey();
+
+    // The value's text up to its first NUL; an expandable string comes back
+    // unexpanded. Empty when no key is open, or the value is missing or holds no data.
+    // Throws std::runtime_error "Invalid data type for '<name>'" when the value holds
+    // data of any type other than a string.
+    std::string ReadString(const std::string& name);
+
+private:
+    struct Impl;
+    std::uint32_t access_;
+    RootKey root_ = RootKey::CurrentUser;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace plat::registry
