@@ -24,5 +24,17 @@ std::string dateToStr(const QDate& date);
 // Reads a date written in the short date format; throws std::runtime_error
 // "'<text>' is not a valid date" when it does not read back.
 QDate strToDate(const std::string& text);
+// The same, with the two-digit-year window taken around the given year instead of
+// the current one, so that the reading can be pinned down.
+QDate strToDate(const std::string& text, int currentYear);
+
+// A C library date format (strftime directives, as nl_langinfo(D_FMT) gives it) as a Qt
+// date pattern; see Text.cpp for the directives it understands.
+QString qtDatePatternFromStrftime(const std::string& format);
+
+// The default error box's full-stop rule: a "." is appended when the last byte's code is
+// above that of "." (46); so a text ending in ".", ")", a quote or a blank stays as it is,
+// and an empty text stays empty.
+std::string withFullStop(const std::string& text);
 
 } // namespace plat::text

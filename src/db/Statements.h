@@ -1,0 +1,56 @@
+#pragma once
+// The statements that the posting run sends to the company database, as texts: the
+// posting call with its look-ups, and the error listing. Texts are Windows-1252 bytes;
+// values from the database are carried over as they come, text values quoted by doubling
+// their single quotes.
+#include <QDate>
+#include <string>
+
+namespace pos::db {
+
+// What the build of the posting call needs of the scratch dataset Cborrar.
+class QueryRunner {
+public:
+    virtual ~QueryRunner() = default;
+    virtual void close() = 0;
+    virtual void setCommandText(const std::string& sql) = 0;
+    virtual void open() = 0;            // runs it; throws on a server error
+    virtual bool isEmpty() = 0;
+    virtual int recordCount() = 0;
+    virtual std::string fieldAsString(int index) = 0;   // column of the current (first) row; null -> ""
+};
+
+// The current point of sale as CPuntosPREF_PRE / CPuntosPTVT_ID read it; both empty when
+// the list of points has no row.
+struct PointOfSaleKey {
+    std::string prefix;
+    std::string id;
+};
+
+// The fixed texts, kept here so that every statement the run sends is in one place.
+namespace sql {
+inline constexpr const char* kPostingCallOpening = "select * from contabil_facturas_contado(";
+inline constexpr const char* kSeparator = ", ";
+inline constexpr const char* kTaxIdLookUp = "SELECT AUTO_NITCONTADO FROM AUTORIZACIONES WHERE PREF_PRE = ";
+inline constexpr const char* kSettingsLookUp =
+    "select conf_valor from configuracion where conf_modulo = 'FACTURACION' and conf_categoria = "
+    "'FACTURAS' and conf_propiedad = 'CODIGO DEL CLIENTE PARA VENTAS DE CONTADO'";
+inline constexpr const char* kInterfaceLookUp =
+    "SELECT MAX(INVE_ID), MAX(INVE_NOMBRE) FROM INTERFAZ_VENTAS WHERE TIDO_COD = 31 AND PREF_PRE = ";
+inline constexpr const char* kErrorListingHead = "select erro_codigo,erro_cadena,";
+inline constexpr const char* kErrorListingBound =
+    " as Interfaz from errores where erro_item >= (select (max(erro_item) -";
+inline constexpr const char* kErrorListingTail = ") from errores where erro_tipodoc = 31 and erro_iddoc = 0)";
+} // namespace sql
+
+// Builds the posting call for one day and one point of sale, running its look-ups on
+// cborrar (close, command text, open each time). Leaves cborrar open on the interface
+// look-up, whose column 1 is the highest interface name that the error listing shows.
+// A look-up's error passes through unchanged and stops the build.
+std::string sqlcontabiliza(const QDate& date, const PointOfSaleKey& point, QueryRunner& cborrar);
+
+// The statement of the error grid: the errors recorded from ERROR items before the last
+// one of document type 31, each labelled with the interface name. Called with error > 0.
+std::string errorListing(const std::string& interfaceName, int error);
+
+} // namespace pos::db

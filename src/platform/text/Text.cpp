@@ -1,0 +1,327 @@
+#include "platform/text/Text.h"
+
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
+#include <mutex>
+#include <stdexcept>
+
+namespace plat::text {
+
+namespace {
+
+// Qt's codec (ICU) maps all 256 bytes, the five bytes Windows leaves undefined included
+// (to U+0081, U+008D, ...), so any byte string survives the trip to the screen and back.
+constexpr const char* kCodePage = "windows-1252";
+
+std::mutex overrideMutex;
+QString& overridePattern()
+{
+    static QString pattern;
+    return pattern;
+}
+
+} // namespace
+
+QString fromCp1252(const std::string& bytes)
+{
+    QStringDecoder decoder(kCodePage);
+    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+std::string toCp1252(const QString& text)
+{
+    {
+        QStringEncoder encoder(kCodePage);
+        const QByteArray out = encoder.encode(text);
+        if (!encoder.hasError())
+            return std::string(out.constData(), size_t(out.size()));
+    }
+    // Something is not in the code page. The codec would put its own substitute (0x1A)
+    // there; the tool shows "?" like the platform does, one per character (a surrogate
+    // pair is one character), so encode code point by code point.
+    std::string result;
+    result.reserve(size_t(text.size()));
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype len = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            len = 2;
+        QStringEncoder one(kCodePage);
+        const QByteArray b = one.encode(QStringView(text).mid(i, len));
+        if (one.hasError() || b.size() != 1)
+            result += '?';
+        else
+            result += b.at(0);
+        i += len;
+    }
+    return result;
+}
+
+std::string quotedStr(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    for (char c : text) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+std::string withFullStop(const std::string& text)
+{
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        return text + '.';
+    return text;
+}
+
+// strftime directives as Qt date patterns. What a D_FMT can hold:
+//   %d -> dd    %e -> d     %m -> MM    %y -> yy    %Y -> yyyy
+//   %D -> MM/dd/yy          %F -> yyyy-MM-dd
+//   %b, %h -> MMM   %B -> MMMM   %a -> ddd   %A -> dddd   (names: the C locale's, see dateToStr)
+//   %% -> %     %n -> line feed     %t -> tab
+// glibc's flags and widths (%-d, %_m, %010Y, %^b, %#a) and the E/O modifiers (%Ey, %Od) are
+// read and dropped, except that "-" (no padding) makes %d and %m one-digit-capable (d, M).
+// Any other directive (%C, %G, %j, %u ...) has no Qt counterpart for a date and is left out.
+// Literal text is kept; a run holding letters or quotes is quoted so that Qt copies it.
+QString qtDatePatternFromStrftime(const std::string& format)
+{
+    const QString f = QString::fromUtf8(format.data(), qsizetype(format.size()));
+    QString out;
+    QString literal;
+    auto flushLiteral = [&] {
+        if (literal.isEmpty())
+            return;
+        bool needsQuotes = false;
+        for (QChar c : literal)
+            if ((c.unicode() < 128 && c.isLetter()) || c == u'\'')
+                needsQuotes = true;
+        if (needsQuotes) {
+            QString q = literal;
+            q.replace(u"'"_qs, u"''"_qs);
+            out += u'\'' + q + u'\'';
+        } else {
+            out += literal;
+        }
+        literal.clear();
+    };
+
+    qsizetype i = 0;
+    while (i < f.size()) {
+        const QChar c = f.at(i++);
+        if (c != u'%') {
+            literal += c;
+            continue;
+        }
+        bool noPad = false;
+        while (i < f.size() && QStringView(u"_-0^#").contains(f.at(i))) {
+            if (f.at(i) == u'-')
+                noPad = true;
+            ++i;
+        }
+        while (i < f.size() && f.at(i).isDigit())
+            ++i;
+        if (i < f.size() && (f.at(i) == u'E' || f.at(i) == u'O'))
+            ++i;
+        if (i >= f.size())
+            break;
+        const char16_t d = f.at(i++).unicode();
+        QString piece;
+        switch (d) {
+        case u'd': piece = noPad ? u"d"_qs : u"dd"_qs; break;
+        case u'e': piece = u"d"_qs; break;
+        case u'm': piece = noPad ? u"M"_qs : u"MM"_qs; break;
+        case u'y': piece = u"yy"_qs; break;
+        case u'Y': piece = u"yyyy"_qs; break;
+        case u'D': piece = u"MM/dd/yy"_qs; break;
+        case u'F': piece = u"yyyy-MM-dd"_qs; break;
+        case u'b':
+        case u'h': piece = u"MMM"_qs; break;
+        case u'B': piece = u"MMMM"_qs; break;
+        case u'a': piece = u"ddd"_qs; break;
+        case u'A': piece = u"dddd"_qs; break;
+        case u'%': literal += u'%'; continue;
+        case u'n': literal += u'\n'; continue;
+        case u't': literal += u'\t'; continue;
+        default: continue;
+        }
+        flushLiteral();
+        out += piece;
+    }
+    flushLiteral();
+    return out;
+}
+
+QString shortDateFormat()
+{
+    {
+        std::lock_guard lock(overrideMutex);
+        if (!overridePattern().isEmpty())
+            return overridePattern();
+    }
+    // The LC_TIME of the environment, read into a locale object of our own rather than
+    // through setlocale, so that asking never changes the process's locale.
+    std::string dfmt = "%m/%d/%y";
+    locale_t loc = newlocale(LC_TIME_MASK, "", locale_t(nullptr));
+    if (loc) {
+        if (const char* s = nl_langinfo_l(D_FMT, loc); s && *s)
+            dfmt = s;
+        freelocale(loc);
+    }
+    return qtDatePatternFromStrftime(dfmt);
+}
+
+void setShortDateFormatOverride(const QString& pattern)
+{
+    std::lock_guard lock(overrideMutex);
+    overridePattern() = pattern;
+}
+
+std::string dateToStr(const QDate& date)
+{
+    return toCp1252(QLocale::c().toString(date, shortDateFormat()));
+}
+
+namespace {
+
+enum class Order { DMY, MDY, YMD };
+
+struct DateShape {
+    Order order = Order::MDY;
+    QChar separator;   // null when the pattern has none
+};
+
+// What the reading needs of the pattern: the order of day, month and year (the first of
+// the three letters decides, as on the platform) and the date separator, the first
+// character after the first field, outside quotes, that is neither a letter nor a quote.
+DateShape shapeOf(const QString& pattern)
+{
+    DateShape shape;
+    bool orderFound = false;
+    bool inQuotes = false;
+    for (QChar c : pattern) {
+        if (c == u'\'') {
+            inQuotes = !inQuotes;
+            continue;
+        }
+        if (inQuotes)
+            continue;
+        if (!orderFound && (c == u'd' || c == u'M' || c == u'y')) {
+            shape.order = c == u'd' ? Order::DMY : c == u'M' ? Order::MDY : Order::YMD;
+            orderFound = true;
+        } else if (orderFound && shape.separator.isNull() && !c.isLetter()) {
+            shape.separator = c;
+        }
+    }
+    return shape;
+}
+
+[[noreturn]] void notADate(const std::string& text)
+{
+    throw std::runtime_error("'" + text + "' is not a valid date");
+}
+
+} // namespace
+
+QDate strToDate(const std::string& text)
+{
+    return strToDate(text, QDate::currentDate().year());
+}
+
+// The platform's reading: two or three numbers joined by the date separator, blanks
+// allowed around each, in the pattern's order; two numbers are day and month of the
+// current year. A year of one or two digits falls in the hundred years that start fifty
+// years before the current one.
+QDate strToDate(const std::string& text, int currentYear)
+{
+    const DateShape shape = shapeOf(shortDateFormat());
+    if (shape.separator.isNull() || shape.separator.unicode() > 0xFF)
+        notADate(text);
+    const char sep = toCp1252(QString(shape.separator)).front();
+
+    size_t pos = 0;
+    auto skipBlanks = [&] {
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
+    };
+    auto scanNumber = [&](int& value, int& digits) {
+        skipBlanks();
+        value = 0;
+        digits = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && digits < 4) {
+            value = value * 10 + (text[pos] - '0');
+            ++digits;
+            ++pos;
+        }
+        return digits > 0;
+    };
+    auto scanSeparator = [&] {
+        if (sep == ' ') {
+            // A blank separator is a run of blanks.
+            const size_t start = pos;
+            skipBlanks();
+            return pos > start;
+        }
+        skipBlanks();
+        if (pos < text.size() && text[pos] == sep) {
+            ++pos;
+            return true;
+        }
+        return false;
+    };
+
+    int n[3] = {0, 0, 0};
+    int len[3] = {0, 0, 0};
+    if (!scanNumber(n[0], len[0]) || !scanSeparator() || !scanNumber(n[1], len[1]))
+        notADate(text);
+    int count = 2;
+    {
+        const size_t before = pos;
+        if (scanSeparator()) {
+            if (!scanNumber(n[2], len[2]))
+                notADate(text);
+            count = 3;
+        } else {
+            pos = before;
+        }
+    }
+    skipBlanks();
+    if (pos != text.size())
+        notADate(text);
+
+    int y = currentYear, m = 0, d = 0, yearDigits = 4;
+    if (count == 2) {
+        if (shape.order == Order::DMY) {
+            d = n[0];
+            m = n[1];
+        } else {
+            m = n[0];
+            d = n[1];
+        }
+    } else {
+        switch (shape.order) {
+        case Order::DMY: d = n[0]; m = n[1]; y = n[2]; yearDigits = len[2]; break;
+        case Order::MDY: m = n[0]; d = n[1]; y = n[2]; yearDigits = len[2]; break;
+        case Order::YMD: y = n[0]; m = n[1]; d = n[2]; yearDigits = len[0]; break;
+        }
+        if (yearDigits <= 2) {
+            const int centuryBase = currentYear - 50;
+            y += centuryBase / 100 * 100;
+            if (y < centuryBase)
+                y += 100;
+        }
+    }
+    if (y < 1 || y > 9999 || !QDate::isValid(y, m, d))
+        notADate(text);
+    return QDate(y, m, d);
+}
+
+} // namespace plat::text

@@ -1,0 +1,83 @@
+#pragma once
+// A stand-in for the message boxes in tests: it keeps every box in the order shown and
+// answers confirmations from answers set in advance, so a run never blocks on a modal box.
+// It installs itself on construction and puts back the boxes it replaced on destruction.
+#include "platform/text/Text.h"
+#include "platform/ui/MessageBox.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace plat::ui {
+
+class RecordingMessageBoxes : public MessageBoxes {
+public:
+    enum class Kind { Message, Error, Confirm };
+    struct Box {
+        Kind kind;
+        std::string text;   // as the operator would read it (the error box's full stop included)
+        std::string raw;    // as the caller handed it over
+    };
+
+    RecordingMessageBoxes() : previous_(&messageBoxes()) { setMessageBoxes(this); }
+    ~RecordingMessageBoxes() override
+    {
+        if (&messageBoxes() == this)
+            setMessageBoxes(previous_);
+    }
+    RecordingMessageBoxes(const RecordingMessageBoxes&) = delete;
+    RecordingMessageBoxes& operator=(const RecordingMessageBoxes&) = delete;
+
+    void showMessage(const std::string& text) override { boxes_.push_back({Kind::Message, text, text}); }
+    void showError(const std::string& text) override
+    {
+        boxes_.push_back({Kind::Error, text::withFullStop(text), text});
+    }
+    bool confirm(const std::string& text) override
+    {
+        boxes_.push_back({Kind::Confirm, text, text});
+        if (answers_.empty())
+            return true;
+        const bool answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+
+    // The answers of the next confirmations, in order; once used up, confirmations get OK.
+    void answerNext(bool answer) { answers_.push_back(answer); }
+
+    const std::vector<Box>& boxes() const { return boxes_; }
+    bool empty() const { return boxes_.empty(); }
+    size_t size() const { return boxes_.size(); }
+    void clear() { boxes_.clear(); }
+
+    // The texts of every box, or of one kind only, in the order shown.
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> out;
+        for (const Box& b : boxes_)
+            out.push_back(b.text);
+        return out;
+    }
+    std::vector<std::string> texts(Kind kind) const
+    {
+        std::vector<std::string> out;
+        for (const Box& b : boxes_)
+            if (b.kind == kind)
+                out.push_back(b.text);
+        return out;
+    }
+    std::vector<std::string> messages() const { return texts(Kind::Message); }
+    std::vector<std::string> errors() const { return texts(Kind::Error); }
+    std::vector<std::string> confirmations() const { return texts(Kind::Confirm); }
+    // The text of the last box; empty when none was shown.
+    std::string lastText() const { return boxes_.empty() ? std::string() : boxes_.back().text; }
+
+private:
+    MessageBoxes* previous_;
+    std::vector<Box> boxes_;
+    std::deque<bool> answers_;
+};
+
+} // namespace plat::ui
