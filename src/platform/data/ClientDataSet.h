@@ -2,6 +2,8 @@
 // The client dataset: all rows of a result held in memory, a cursor over the rows that
 // the filter shows, and a change log applied to the database through the provider.
 //
+// Persistent fields must be destroyed before their dataset (declare them after it).
+//
 // Every operation is synchronous. Errors are DatabaseError with the dataset's name as a
 // prefix, as the platform words them ("CAjuste: Cannot perform this operation on a closed
 // dataset"); the required-field error carries no prefix.

@@ -25,6 +25,9 @@ public:
     virtual void stateChanged() {}
     // The source was given another dataset (or none).
     virtual void dataSetReplaced() {}
+    // Before a row is posted: a control writes the text still pending in its editor
+    // into the field (as a grid's in-place editor does when the row is finished).
+    virtual void updateData() {}
 };
 
 class DataSource : public Component {
@@ -48,6 +51,7 @@ public:
     void notifyRecordChanged(Field* f);
     void notifyScrolled();
     void notifyStateChanged();
+    void notifyUpdateData();
 
 private:
     ClientDataSet* dataSet_ = nullptr;

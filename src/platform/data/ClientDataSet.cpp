@@ -1,0 +1,873 @@
+#include "platform/data/ClientDataSet.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/data/DataSource.h"
+#include "platform/data/Provider.h"
+
+namespace plat::data {
+
+using plat::sql::Kind;
+using plat::sql::Value;
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::toupper(x) == std::toupper(y);
+           });
+}
+
+FieldKind kindOfColumn(Kind k)
+{
+    switch (k) {
+    case Kind::Integer: return FieldKind::Integer;
+    case Kind::Date: return FieldKind::Date;
+    case Kind::Decimal: return FieldKind::FMTBcd;
+    case Kind::Text:
+    case Kind::Other: break;
+    }
+    return FieldKind::String;
+}
+
+bool compatible(FieldKind f, Kind c)
+{
+    switch (f) {
+    case FieldKind::Integer: return c == Kind::Integer;
+    case FieldKind::String: return c == Kind::Text;
+    case FieldKind::Date: return c == Kind::Date;
+    case FieldKind::FMTBcd: return c == Kind::Decimal;
+    }
+    return false;
+}
+
+// Values of one field kind (both normalised).
+bool sameValue(const Value& a, const Value& b)
+{
+    if (a.null || b.null)
+        return a.null == b.null;
+    if (a.kind == Kind::Text || a.kind == Kind::Other)
+        return a.text == b.text;
+    return a.number == b.number;
+}
+
+std::string identifier(const std::string& name)
+{
+    bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+    for (unsigned char c : name)
+        plain = plain && (std::isupper(c) || std::isdigit(c) || c == '_' || c == '$');
+    if (plain)
+        return name;
+    std::string out = "\"";
+    for (char c : name)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+} // namespace
+
+ClientDataSet::ClientDataSet(std::string name, ComponentRegistry* owner) : Component(std::move(name), owner) {}
+
+ClientDataSet::~ClientDataSet()
+{
+    for (DataSource* s : std::vector<DataSource*>(sources_))
+        s->setDataSet(nullptr);
+    ownedFields_.clear();
+}
+
+void ClientDataSet::fail(const std::string& message) const { raise(name(), message); }
+
+void ClientDataSet::checkActive() const
+{
+    if (!active())
+        fail("Cannot perform this operation on a closed dataset");
+}
+
+void ClientDataSet::addField(Field* f)
+{
+    f->index_ = static_cast<int>(fields_.size());
+    fields_.push_back(f);
+}
+
+void ClientDataSet::removeField(Field* f)
+{
+    fields_.erase(std::remove(fields_.begin(), fields_.end(), f), fields_.end());
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        fields_[i]->index_ = static_cast<int>(i);
+}
+
+Field& ClientDataSet::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        fail("List index out of bounds (" + std::to_string(index) + ")");
+    return *fields_[static_cast<std::size_t>(index)];
+}
+
+Field* ClientDataSet::findField(const std::string& n) const
+{
+    for (Field* f : fields_)
+        if (sameName(f->fieldName, n))
+            return f;
+    return nullptr;
+}
+
+Field& ClientDataSet::fieldByName(const std::string& n) const
+{
+    if (Field* f = findField(n))
+        return *f;
+    fail(format("Field '%s' not found", {n}));
+}
+
+DataSetProvider& ClientDataSet::provider() const
+{
+    Component* c = owner() && !providerName.empty() ? owner()->find(providerName) : nullptr;
+    auto* p = dynamic_cast<DataSetProvider*>(c);
+    if (!p)
+        fail("Missing data provider or data packet");
+    return *p;
+}
+
+// ---------------------------------------------------------------- open / close
+
+void ClientDataSet::open()
+{
+    if (active())
+        return;
+    plat::sql::ResultSet result = provider().getRecords(commandText);
+    try {
+        bindResult(std::move(result));
+        activeFilter_.reset();
+        if (filtered_)
+            activeFilter_ = parseFilter(filter_);
+    } catch (...) {
+        rows_.clear();
+        for (auto& f : ownedFields_)
+            removeField(f.get());
+        ownedFields_.clear();
+        throw;
+    }
+    state_ = DataSetState::Browse;
+    modified_ = false;
+    rebuildView();
+    cursor_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    notifyStateChanged();
+    notifyDataSetChanged();
+}
+
+void ClientDataSet::bindResult(plat::sql::ResultSet&& result)
+{
+    if (fields_.empty()) {
+        for (const auto& col : result.columns) {
+            auto f = std::make_unique<Field>(*this, col.name, col.name, kindOfColumn(col.kind), col.length);
+            f->persistent_ = false;
+            ownedFields_.push_back(std::move(f));
+        }
+    }
+    std::vector<std::size_t> columnOf(fields_.size());
+    bool identity = fields_.size() == result.columns.size();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const Field& f = *fields_[i];
+        auto it = std::find_if(result.columns.begin(), result.columns.end(),
+                               [&](const plat::sql::Column& c) { return sameName(c.name, f.fieldName); });
+        if (it == result.columns.end())
+            fail(format("Field '%s' not found", {f.displayName()}));
+        if (f.persistent_ && !compatible(f.kind(), it->kind))
+            fail(format("Type mismatch for field '%s', expecting: %s actual: %s",
+                        {f.displayName(), fieldKindName(f.kind(), f.fixedChar), columnKindName(it->kind)}));
+        columnOf[i] = static_cast<std::size_t>(it - result.columns.begin());
+        identity = identity && columnOf[i] == i;
+    }
+
+    // The rows are moved out of the result one by one so that a large table is never
+    // held twice.
+    rows_.clear();
+    rows_.reserve(result.rows.size());
+    for (auto& src : result.rows) {
+        auto row = std::make_unique<Row>();
+        if (identity) {
+            row->values = std::move(src);
+        } else {
+            row->values.reserve(fields_.size());
+            for (std::size_t i = 0; i < fields_.size(); ++i)
+                row->values.push_back(std::move(src[columnOf[i]]));
+            std::vector<Value>().swap(src);
+        }
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            Value& v = row->values[i];
+            if (v.null || v.kind != Kind::Decimal || v.scale != kDecimalScale || fields_[i]->kind() != FieldKind::FMTBcd)
+                v = normalise(v, fields_[i]->kind());
+        }
+        rows_.push_back(std::move(row));
+    }
+}
+
+void ClientDataSet::close()
+{
+    if (!active())
+        return;
+    rows_.clear();
+    view_.clear();
+    cursor_ = -1;
+    eof_ = bof_ = true;
+    insertRow_ = nullptr;
+    editBackup_.clear();
+    modified_ = false;
+    activeFilter_.reset();
+    for (auto& f : ownedFields_)
+        removeField(f.get());
+    ownedFields_.clear();
+    state_ = DataSetState::Inactive;
+    notifyStateChanged();
+    notifyDataSetChanged();
+}
+
+// ---------------------------------------------------------------- view and filter
+
+std::optional<ClientDataSet::FilterExpr> ClientDataSet::parseFilter(const std::string& e) const
+{
+    std::size_t i = 0;
+    auto skip = [&] {
+        while (i < e.size() && std::isspace(static_cast<unsigned char>(e[i])))
+            ++i;
+    };
+    skip();
+    if (i == e.size())
+        return std::nullopt;
+    auto bad = [&]() -> std::optional<FilterExpr> { fail(format("Invalid filter expression: %s", {e})); };
+    std::size_t start = i;
+    while (i < e.size() && (std::isalnum(static_cast<unsigned char>(e[i])) || e[i] == '_' || e[i] == '$'))
+        ++i;
+    if (i == start)
+        return bad();
+    std::string column = e.substr(start, i - start);
+    skip();
+    if (i == e.size() || e[i] != '=')
+        return bad();
+    ++i;
+    skip();
+    std::string constant;
+    if (i < e.size() && e[i] == '\'') {
+        ++i;
+        bool closed = false;
+        while (i < e.size()) {
+            if (e[i] == '\'') {
+                if (i + 1 < e.size() && e[i + 1] == '\'') {
+                    constant += '\'';
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                closed = true;
+                break;
+            }
+            constant += e[i++];
+        }
+        if (!closed)
+            return bad();
+    } else {
+        std::size_t s = i;
+        while (i < e.size() && (std::isdigit(static_cast<unsigned char>(e[i])) || e[i] == '-' || e[i] == '.'))
+            ++i;
+        if (i == s)
+            return bad();
+        constant = e.substr(s, i - s);
+    }
+    skip();
+    if (i != e.size())
+        return bad();
+    const Field& f = fieldByName(column);
+    FilterExpr x;
+    x.fieldIndex = f.index();
+    // The constant takes the field's kind: a date field reads it in the short date format.
+    x.constant = normalise(Value::ofText(constant), f.kind());
+    return x;
+}
+
+bool ClientDataSet::passes(const Row& r) const
+{
+    if (!activeFilter_)
+        return true;
+    const Value& v = r.values[static_cast<std::size_t>(activeFilter_->fieldIndex)];
+    return !v.null && sameValue(v, activeFilter_->constant);
+}
+
+void ClientDataSet::rebuildView()
+{
+    Row* current = currentRowPtr();
+    view_.clear();
+    for (auto& r : rows_)
+        if (r->status != Row::Status::Deleted && (r.get() == insertRow_ || passes(*r)))
+            view_.push_back(r.get());
+    auto it = std::find(view_.begin(), view_.end(), current);
+    if (it != view_.end())
+        cursor_ = static_cast<int>(it - view_.begin());
+    else
+        cursor_ = view_.empty() ? -1 : std::min<int>(std::max(cursor_, 0), static_cast<int>(view_.size()) - 1);
+}
+
+ClientDataSet::Row* ClientDataSet::currentRowPtr() const
+{
+    if (cursor_ < 0 || cursor_ >= static_cast<int>(view_.size()))
+        return nullptr;
+    return view_[static_cast<std::size_t>(cursor_)];
+}
+
+void ClientDataSet::setFilter(const std::string& expression)
+{
+    if (!active()) {
+        filter_ = expression;
+        return;
+    }
+    checkBrowseMode();
+    if (filtered_ && expression != filter_) {
+        activeFilter_ = parseFilter(expression);
+        filter_ = expression;
+        rebuildView();
+        notifyDataSetChanged();
+    } else {
+        filter_ = expression;
+    }
+    if (filtered_)
+        first();
+}
+
+void ClientDataSet::setFiltered(bool v)
+{
+    if (!active()) {
+        filtered_ = v;
+        return;
+    }
+    checkBrowseMode();
+    if (v != filtered_) {
+        if (v)
+            activeFilter_ = parseFilter(filter_);
+        else
+            activeFilter_.reset();
+        filtered_ = v;
+        rebuildView();
+        notifyDataSetChanged();
+    }
+    first();
+}
+
+// ---------------------------------------------------------------- navigation
+
+bool ClientDataSet::isEmpty() const
+{
+    checkActive();
+    return view_.empty();
+}
+
+int ClientDataSet::recordCount() const
+{
+    checkActive();
+    return static_cast<int>(view_.size());
+}
+
+bool ClientDataSet::eof() const
+{
+    checkActive();
+    return eof_;
+}
+
+bool ClientDataSet::bof() const
+{
+    checkActive();
+    return bof_;
+}
+
+void ClientDataSet::checkBrowseForMove()
+{
+    checkActive();
+    checkBrowseMode();
+}
+
+void ClientDataSet::first()
+{
+    checkBrowseForMove();
+    cursor_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    notifyScrolled();
+}
+
+void ClientDataSet::last()
+{
+    checkBrowseForMove();
+    cursor_ = static_cast<int>(view_.size()) - 1;
+    eof_ = true;
+    bof_ = view_.empty();
+    notifyScrolled();
+}
+
+void ClientDataSet::next()
+{
+    checkBrowseForMove();
+    if (cursor_ + 1 < static_cast<int>(view_.size())) {
+        ++cursor_;
+        bof_ = false;
+        eof_ = false;
+    } else {
+        eof_ = true;
+    }
+    notifyScrolled();
+}
+
+void ClientDataSet::prior()
+{
+    checkBrowseForMove();
+    if (cursor_ > 0) {
+        --cursor_;
+        bof_ = false;
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+    notifyScrolled();
+}
+
+bool ClientDataSet::locate(const std::string& fieldName, const std::string& value)
+{
+    checkBrowseForMove();
+    const Field& f = fieldByName(fieldName);
+    const auto idx = static_cast<std::size_t>(f.index());
+    std::optional<Value> key;
+    if (f.kind() == FieldKind::String) {
+        key = Value::ofText(value);
+    } else {
+        try {
+            key = normalise(Value::ofText(value), f.kind());
+        } catch (const std::exception&) {
+            return false;   // a text that is no value of the field's kind matches nothing
+        }
+    }
+    for (std::size_t i = 0; i < view_.size(); ++i) {
+        const Value& v = view_[i]->values[idx];
+        if (!v.null && sameValue(v, *key)) {
+            cursor_ = static_cast<int>(i);
+            bof_ = eof_ = false;
+            notifyScrolled();
+            return true;
+        }
+    }
+    return false;
+}
+
+int ClientDataSet::currentRow() const { return active() ? cursor_ : -1; }
+
+void ClientDataSet::moveTo(int row)
+{
+    checkBrowseForMove();
+    if (view_.empty())
+        return;
+    cursor_ = std::clamp(row, 0, static_cast<int>(view_.size()) - 1);
+    bof_ = eof_ = false;
+    notifyScrolled();
+}
+
+Value ClientDataSet::valueAt(int row, int fieldIndex) const
+{
+    const Field& f = field(fieldIndex);
+    if (!active() || row < 0 || row >= static_cast<int>(view_.size()))
+        return Value::nullOf(normalise(Value{}, f.kind()).kind);
+    return view_[static_cast<std::size_t>(row)]->values[static_cast<std::size_t>(fieldIndex)];
+}
+
+std::string ClientDataSet::textAt(int row, int fieldIndex) const
+{
+    Value v = valueAt(row, fieldIndex);
+    if (v.null)
+        return {};
+    return normalise(v, FieldKind::String).text;
+}
+
+bool ClientDataSet::rowIsPendingInsert(int row) const
+{
+    if (!active() || row < 0 || row >= static_cast<int>(view_.size()))
+        return false;
+    const Row* r = view_[static_cast<std::size_t>(row)];
+    return r == insertRow_ || r->status == Row::Status::Inserted;
+}
+
+Value ClientDataSet::currentValue(int fieldIndex) const
+{
+    const Row* r = active() ? currentRowPtr() : nullptr;
+    if (!r)
+        return normalise(Value{}, field(fieldIndex).kind());
+    return r->values[static_cast<std::size_t>(fieldIndex)];
+}
+
+void ClientDataSet::setCurrentValue(Field& f, Value v)
+{
+    checkActive();
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        fail("Dataset not in edit or insert mode");
+    Row* r = currentRowPtr();
+    r->values[static_cast<std::size_t>(f.index())] = std::move(v);
+    modified_ = true;
+    notifyRecordChanged(&f);
+}
+
+// ---------------------------------------------------------------- editing
+
+void ClientDataSet::setState(DataSetState s)
+{
+    if (s == state_)
+        return;
+    state_ = s;
+    notifyStateChanged();
+}
+
+void ClientDataSet::edit()
+{
+    checkActive();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return;
+    if (view_.empty()) {
+        insert();
+        return;
+    }
+    Row* r = currentRowPtr();
+    editBackup_ = r->values;
+    if (r->status == Row::Status::Stored)
+        r->original = r->values;
+    modified_ = false;
+    setState(DataSetState::Edit);
+}
+
+static std::vector<Value> emptyValues(const std::vector<Field*>& fields)
+{
+    std::vector<Value> v;
+    v.reserve(fields.size());
+    for (const Field* f : fields)
+        v.push_back(normalise(Value{}, f->kind()));
+    return v;
+}
+
+void ClientDataSet::insert()
+{
+    checkBrowseForMove();
+    auto row = std::make_unique<Row>();
+    row->status = Row::Status::Inserted;
+    row->values = emptyValues(fields_);
+    Row* raw = row.get();
+    Row* before = currentRowPtr();
+    auto pos = before ? std::find_if(rows_.begin(), rows_.end(), [&](auto& p) { return p.get() == before; })
+                      : rows_.end();
+    rows_.insert(pos, std::move(row));
+    const int at = before ? cursor_ : 0;
+    view_.insert(view_.begin() + at, raw);
+    cursor_ = at;
+    insertRow_ = raw;
+    modified_ = false;
+    bof_ = eof_ = false;
+    state_ = DataSetState::Insert;
+    notifyDataSetChanged();
+    notifyStateChanged();
+}
+
+void ClientDataSet::append()
+{
+    checkBrowseForMove();
+    auto row = std::make_unique<Row>();
+    row->status = Row::Status::Inserted;
+    row->values = emptyValues(fields_);
+    Row* raw = row.get();
+    rows_.push_back(std::move(row));
+    view_.push_back(raw);
+    cursor_ = static_cast<int>(view_.size()) - 1;
+    insertRow_ = raw;
+    modified_ = false;
+    bof_ = eof_ = false;
+    state_ = DataSetState::Insert;
+    notifyDataSetChanged();
+    notifyStateChanged();
+}
+
+void ClientDataSet::post()
+{
+    checkActive();
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    for (DataSource* s : std::vector<DataSource*>(sources_))
+        s->notifyUpdateData();
+    Row* r = currentRowPtr();
+    for (const Field* f : fields_)
+        if (f->required && r->values[static_cast<std::size_t>(f->index())].null)
+            throw DatabaseError(format("Field '%s' must have a value", {f->displayName()}));
+    if (state_ == DataSetState::Insert) {
+        insertRow_ = nullptr;
+    } else if (r->status == Row::Status::Stored) {
+        bool changed = false;
+        for (std::size_t i = 0; i < r->values.size(); ++i)
+            changed = changed || !sameValue(r->values[i], r->original[i]);
+        if (changed)
+            r->status = Row::Status::Modified;
+        else
+            r->original.clear();
+    }
+    editBackup_.clear();
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    // A posted row that no longer satisfies the filter leaves the view.
+    rebuildView();
+    notifyStateChanged();
+    notifyDataSetChanged();
+}
+
+void ClientDataSet::cancel()
+{
+    checkActive();
+    if (state_ == DataSetState::Insert) {
+        Row* r = insertRow_;
+        insertRow_ = nullptr;
+        view_.erase(std::remove(view_.begin(), view_.end(), r), view_.end());
+        rows_.erase(std::find_if(rows_.begin(), rows_.end(), [&](auto& p) { return p.get() == r; }));
+        if (cursor_ >= static_cast<int>(view_.size()))
+            cursor_ = static_cast<int>(view_.size()) - 1;
+        eof_ = view_.empty();
+        bof_ = view_.empty();
+    } else if (state_ == DataSetState::Edit) {
+        Row* r = currentRowPtr();
+        r->values = std::move(editBackup_);
+        if (r->status == Row::Status::Stored)
+            r->original.clear();
+    } else {
+        return;
+    }
+    editBackup_.clear();
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    notifyStateChanged();
+    notifyDataSetChanged();
+}
+
+void ClientDataSet::checkBrowseMode()
+{
+    checkActive();
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    for (DataSource* s : std::vector<DataSource*>(sources_))
+        s->notifyUpdateData();
+    if (modified_)
+        post();
+    else
+        cancel();
+}
+
+void ClientDataSet::deleteRecord()
+{
+    checkActive();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == DataSetState::Edit)
+        cancel();
+    if (view_.empty())
+        fail("Cannot perform this operation on an empty dataset");
+    Row* r = currentRowPtr();
+    if (r->status == Row::Status::Inserted) {
+        rows_.erase(std::find_if(rows_.begin(), rows_.end(), [&](auto& p) { return p.get() == r; }));
+    } else {
+        // The where-all statement needs the values as they were read.
+        if (r->status == Row::Status::Modified) {
+            r->values = std::move(r->original);
+            r->original.clear();
+        }
+        r->status = Row::Status::Deleted;
+    }
+    const bool wasLast = cursor_ == static_cast<int>(view_.size()) - 1;
+    view_.erase(view_.begin() + cursor_);
+    if (view_.empty()) {
+        cursor_ = -1;
+        eof_ = bof_ = true;
+    } else if (wasLast) {
+        cursor_ = static_cast<int>(view_.size()) - 1;
+        eof_ = true;
+    } else {
+        eof_ = false;
+    }
+    notifyDataSetChanged();
+}
+
+// ---------------------------------------------------------------- change log
+
+int ClientDataSet::changeCount() const
+{
+    int n = 0;
+    for (const auto& r : rows_)
+        n += r->status != Row::Status::Stored && r.get() != insertRow_;
+    return n;
+}
+
+// Applies the pending changes in one transaction: deletions first (so that a row being
+// replaced is freed before its replacement arrives), then edits, then insertions. A
+// change is refused when its statement fails or touches other than exactly one row.
+// With maxErrors m >= 0 the save stops once more than m changes are refused and rolls
+// back; -1 tries everything and commits what was accepted.
+int ClientDataSet::applyUpdates(int maxErrors)
+{
+    checkActive();
+    checkBrowseMode();
+    lastRefusals_ = 0;
+    firstRefusal_.clear();
+
+    std::vector<Row*> changes;
+    for (auto status : {Row::Status::Deleted, Row::Status::Modified, Row::Status::Inserted})
+        for (auto& r : rows_)
+            if (r->status == status)
+                changes.push_back(r.get());
+    if (changes.empty())
+        return 0;
+
+    DataSetProvider& p = provider();
+    const std::string table = identifier(p.updateTableName());
+    plat::sql::SqlConnection& conn = p.connection();
+
+    auto whereAll = [&](const std::vector<Value>& asRead, std::vector<Value>& params) {
+        std::string w;
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            w += i ? " and " : " where ";
+            w += identifier(fields_[i]->fieldName);
+            if (asRead[i].null) {
+                w += " is null";
+            } else {
+                w += " = ?";
+                params.push_back(asRead[i]);
+            }
+        }
+        return w;
+    };
+
+    conn.startTransaction();
+    std::vector<Row*> accepted;
+    int refusals = 0;
+    try {
+        for (Row* r : changes) {
+            std::string sql;
+            std::vector<Value> params;
+            if (r->status == Row::Status::Deleted) {
+                sql = "delete from " + table + whereAll(r->values, params);
+            } else if (r->status == Row::Status::Inserted) {
+                std::string cols, marks;
+                for (std::size_t i = 0; i < fields_.size(); ++i) {
+                    cols += (i ? ", " : "") + identifier(fields_[i]->fieldName);
+                    marks += i ? ", ?" : "?";
+                    params.push_back(r->values[i]);
+                }
+                sql = "insert into " + table + " (" + cols + ") values (" + marks + ")";
+            } else {
+                std::string set;
+                for (std::size_t i = 0; i < fields_.size(); ++i) {
+                    if (sameValue(r->values[i], r->original[i]))
+                        continue;
+                    set += (set.empty() ? " set " : ", ") + identifier(fields_[i]->fieldName) + " = ?";
+                    params.push_back(r->values[i]);
+                }
+                sql = "update " + table + set + whereAll(r->original, params);
+            }
+            std::string reason;
+            try {
+                const std::int64_t n = conn.execute(sql, params);
+                if (n == 0)
+                    reason = "Record not found or changed by another user";
+                else if (n != 1)
+                    reason = "Too many records affected by the change (" + std::to_string(n) + ")";
+            } catch (const std::exception& e) {
+                reason = e.what();
+                if (reason.empty())
+                    reason = "The change was refused";
+            }
+            if (reason.empty()) {
+                accepted.push_back(r);
+                continue;
+            }
+            if (refusals++ == 0)
+                firstRefusal_ = reason;
+            if (maxErrors != -1 && refusals > maxErrors)
+                break;
+        }
+        if (maxErrors != -1 && refusals > maxErrors) {
+            conn.rollback();
+            accepted.clear();
+        } else {
+            conn.commit();
+        }
+    } catch (...) {
+        if (conn.inTransaction()) {
+            try {
+                conn.rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    lastRefusals_ = refusals;
+
+    if (!accepted.empty()) {
+        for (Row* r : accepted) {
+            if (r->status == Row::Status::Deleted) {
+                r->status = Row::Status::Stored;   // marks it for removal below
+                r->values.clear();
+            } else {
+                r->status = Row::Status::Stored;
+                r->original.clear();
+            }
+        }
+        rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                                   [&](auto& r) { return r->values.size() != fields_.size(); }),
+                    rows_.end());
+        rebuildView();
+        notifyDataSetChanged();
+    }
+    return refusals;
+}
+
+// ---------------------------------------------------------------- data sources
+
+void ClientDataSet::attachSource(DataSource* s)
+{
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end())
+        sources_.push_back(s);
+}
+
+void ClientDataSet::detachSource(DataSource* s)
+{
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
+
+void ClientDataSet::notifyDataSetChanged()
+{
+    for (DataSource* s : std::vector<DataSource*>(sources_))
+        s->notifyDataSetChanged();
+}
+void ClientDataSet::notifyRecordChanged(Field* f)
+{
+    for (DataSource* s : std::vector<DataSource*>(sources_))
+        s->notifyRecordChanged(f);
+}
+void ClientDataSet::notifyScrolled()
+{
+    for (DataSource* s : std::vector<DataSource*>(sources_))
+        s->notifyScrolled();
+}
+void ClientDataSet::notifyStateChanged()
+{
+    for (DataSource* s : std::vector<DataSource*>(sources_))
+        s->notifyStateChanged();
+}
+
+std::string ClientDataSet::sqlColumnList() const
+{
+    std::string out;
+    for (const Field* f : fields_)
+        out += (out.empty() ? "" : ", ") + identifier(f->fieldName);
+    return out;
+}
+
+} // namespace plat::data

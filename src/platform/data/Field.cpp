@@ -1,0 +1,233 @@
+#include "platform/data/Field.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/text/Text.h"
+
+namespace plat::data {
+
+using plat::sql::Kind;
+using plat::sql::Value;
+
+const char* fieldKindName(FieldKind kind, bool fixedChar)
+{
+    switch (kind) {
+    case FieldKind::Integer: return "Integer";
+    case FieldKind::String: return fixedChar ? "FixedChar" : "String";
+    case FieldKind::Date: return "Date";
+    case FieldKind::FMTBcd: return "FMTBcd";
+    }
+    return "Unknown";
+}
+
+const char* columnKindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Integer: return "Integer";
+    case Kind::Text: return "String";
+    case Kind::Date: return "Date";
+    case Kind::Decimal: return "FMTBcd";
+    case Kind::Other: break;
+    }
+    return "Unknown";
+}
+
+static Kind valueKind(FieldKind k)
+{
+    switch (k) {
+    case FieldKind::Integer: return Kind::Integer;
+    case FieldKind::String: return Kind::Text;
+    case FieldKind::Date: return Kind::Date;
+    case FieldKind::FMTBcd: return Kind::Decimal;
+    }
+    return Kind::Other;
+}
+
+static std::int64_t pow10(int n)
+{
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+std::string decimalToString(std::int64_t unscaled, int scale)
+{
+    const bool negative = unscaled < 0;
+    std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(unscaled) : static_cast<std::uint64_t>(unscaled);
+    const auto p = static_cast<std::uint64_t>(pow10(scale));
+    std::string out = std::to_string(mag / p);
+    std::uint64_t frac = mag % p;
+    if (frac != 0) {
+        std::string digits = std::to_string(frac);
+        digits.insert(0, static_cast<std::size_t>(scale) - digits.size(), '0');
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
+        out += '.' + digits;
+    }
+    return negative ? "-" + out : out;
+}
+
+static std::int64_t parseInteger(const std::string& text)
+{
+    std::int64_t v = 0;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    if (b != e && *b == '+')
+        ++b;
+    auto [p, ec] = std::from_chars(b, e, v);
+    if (text.empty() || ec != std::errc() || p != e)
+        throw DatabaseError(format("'%s' is not a valid integer value", {text}));
+    return v;
+}
+
+// "19", "-0.8", "19,5": a point or a comma before the decimals; digits past the fourth
+// are cut off, as a field of scale 4 cannot hold them.
+static std::int64_t parseDecimal(const std::string& text)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::int64_t whole = 0, frac = 0;
+    int fracDigits = 0;
+    bool any = false, point = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (!point)
+                whole = whole * 10 + (c - '0');
+            else if (fracDigits < kDecimalScale)
+                frac = frac * 10 + (c - '0'), ++fracDigits;
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true;
+        } else {
+            any = false;
+            break;
+        }
+    }
+    if (!any)
+        throw DatabaseError(format("'%s' is not a valid BCD value", {text}));
+    std::int64_t v = whole * pow10(kDecimalScale) + frac * pow10(kDecimalScale - fracDigits);
+    return negative ? -v : v;
+}
+
+static std::string valueText(const Value& v)
+{
+    if (v.null)
+        return {};
+    switch (v.kind) {
+    case Kind::Integer: return std::to_string(v.number);
+    case Kind::Decimal: return decimalToString(v.number, v.scale);
+    case Kind::Date: return plat::text::dateToStr(QDate::fromJulianDay(v.number));
+    case Kind::Text:
+    case Kind::Other: return v.text;
+    }
+    return v.text;
+}
+
+Value normalise(const Value& v, FieldKind kind)
+{
+    const Kind want = valueKind(kind);
+    if (v.null)
+        return Value::nullOf(want);
+    if (v.kind == want && (want != Kind::Decimal || v.scale == kDecimalScale))
+        return v;
+    switch (kind) {
+    case FieldKind::Integer:
+        if (v.kind == Kind::Decimal)
+            return Value::ofInt(v.number / pow10(v.scale));
+        return Value::ofInt(parseInteger(valueText(v)));
+    case FieldKind::FMTBcd:
+        if (v.kind == Kind::Decimal) {
+            if (v.scale <= kDecimalScale)
+                return Value::ofDecimal(v.number * pow10(kDecimalScale - v.scale), kDecimalScale);
+            return Value::ofDecimal(v.number / pow10(v.scale - kDecimalScale), kDecimalScale);
+        }
+        if (v.kind == Kind::Integer)
+            return Value::ofDecimal(v.number * pow10(kDecimalScale), kDecimalScale);
+        return Value::ofDecimal(parseDecimal(valueText(v)), kDecimalScale);
+    case FieldKind::Date:
+        if (v.kind == Kind::Text || v.kind == Kind::Other) {
+            try {
+                return Value::ofDate(plat::text::strToDate(v.text).toJulianDay());
+            } catch (const DatabaseError&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw DatabaseError(e.what());
+            }
+        }
+        throw DatabaseError("Invalid value for a date field");
+    case FieldKind::String:
+        return Value::ofText(valueText(v));
+    }
+    return v;
+}
+
+Field::Field(ClientDataSet& dataSet, std::string objectName_, std::string fieldName_, FieldKind kind, int size_)
+    : objectName(std::move(objectName_)), fieldName(std::move(fieldName_)), size(size_), dataSet_(&dataSet),
+      kind_(kind)
+{
+    if (kind_ == FieldKind::FMTBcd) {
+        scale = kDecimalScale;
+        if (size == 0)
+            size = 15;
+    }
+    dataSet_->addField(this);
+}
+
+Field::~Field()
+{
+    if (persistent_)
+        dataSet_->removeField(this);
+}
+
+Value Field::value() const { return dataSet_->currentValue(index_); }
+bool Field::isNull() const { return value().null; }
+std::string Field::asString() const { return valueText(value()); }
+
+std::int64_t Field::asInteger() const
+{
+    Value v = value();
+    if (v.null)
+        return 0;
+    return normalise(v, FieldKind::Integer).number;
+}
+
+std::int64_t Field::asCurrency() const
+{
+    Value v = value();
+    if (v.null)
+        return 0;
+    return normalise(v, FieldKind::FMTBcd).number;
+}
+
+QDate Field::asDate() const
+{
+    Value v = value();
+    if (v.null || v.kind != Kind::Date)
+        return {};
+    return QDate::fromJulianDay(v.number);
+}
+
+void Field::setValue(const Value& v) { dataSet_->setCurrentValue(*this, normalise(v, kind_)); }
+void Field::setAsInteger(std::int64_t v) { setValue(Value::ofInt(v)); }
+void Field::setAsString(const std::string& text)
+{
+    if (text.empty())
+        clear();
+    else
+        setValue(Value::ofText(text));
+}
+void Field::setAsDate(const QDate& d)
+{
+    setValue(d.isValid() ? Value::ofDate(d.toJulianDay()) : Value::nullOf(Kind::Date));
+}
+void Field::setAsCurrency(std::int64_t tenThousandths) { setValue(Value::ofDecimal(tenThousandths, kDecimalScale)); }
+void Field::clear() { setValue(Value::nullOf(valueKind(kind_))); }
+
+} // namespace plat::data

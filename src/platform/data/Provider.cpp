@@ -1,0 +1,45 @@
+#include "platform/data/Provider.h"
+
+#include "platform/data/DatabaseError.h"
+
+namespace plat::data {
+
+plat::sql::ResultSet DataSetProvider::getRecords(const std::string& commandText)
+{
+    if (!dataSet)
+        raise(name(), "Missing DataSet property");
+    if (allowCommandText && !commandText.empty()) {
+        if (auto* q = dynamic_cast<SqlQuery*>(dataSet))
+            q->sql = commandText;
+        return dataSet->select(commandText);
+    }
+    if (auto* t = dynamic_cast<SqlTable*>(dataSet)) {
+        if (t->tableName.empty())
+            raise(t->name(), "Missing TableName property");
+        return t->select("select * from " + t->tableName);
+    }
+    if (auto* q = dynamic_cast<SqlQuery*>(dataSet)) {
+        if (q->sql.empty())
+            raise(q->name(), "No SQL statement available");
+        return q->select(q->sql);
+    }
+    raise(name(), "Dataset does not return a result set");
+}
+
+std::string DataSetProvider::updateTableName() const
+{
+    if (auto* t = dynamic_cast<SqlTable*>(dataSet); t && !t->tableName.empty())
+        return t->tableName;
+    // Deriving a table from an arbitrary statement is guesswork: changes are only written
+    // through table components.
+    raise(name(), "Unable to resolve the table to update");
+}
+
+plat::sql::SqlConnection& DataSetProvider::connection()
+{
+    if (!dataSet)
+        raise(name(), "Missing DataSet property");
+    return dataSet->connection();
+}
+
+} // namespace plat::data

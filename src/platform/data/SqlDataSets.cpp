@@ -1,0 +1,45 @@
+#include "platform/data/SqlDataSets.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/data/DatabaseError.h"
+
+namespace plat::data {
+
+plat::sql::SqlConnection& SqlDataSet::connection()
+{
+    if (!sqlConnection)
+        raise(name(), "Missing SQLConnection property");
+    if (!sqlConnection->connected())
+        sqlConnection->setConnected(true);
+    return *sqlConnection;
+}
+
+plat::sql::ResultSet SqlDataSet::select(const std::string& sql, const std::vector<plat::sql::Value>& params)
+{
+    return connection().select(sql, params);
+}
+
+Param& SqlStoredProc::paramByName(const std::string& wanted)
+{
+    for (Param& p : params) {
+        if (p.name.size() == wanted.size()
+            && std::equal(p.name.begin(), p.name.end(), wanted.begin(), [](unsigned char a, unsigned char b) {
+                   return std::toupper(a) == std::toupper(b);
+               }))
+            return p;
+    }
+    raise(name(), format("Parameter '%s' not found", {wanted}));
+}
+
+void SqlStoredProc::execProc()
+{
+    std::vector<std::pair<std::string, plat::sql::Value>> args;
+    args.reserve(params.size());
+    for (const Param& p : params)
+        args.emplace_back(p.name, p.value);
+    connection().executeProcedure(storedProcName, args);
+}
+
+} // namespace plat::data
