@@ -39,6 +39,7 @@ public:
     // (the window shows the hourglass cursor in between).
     std::function<void(bool busy)> onBusy;
 
+    // Each of these opens the connection first when it is closed.
     // Statements run inside the explicit transaction when one is active, otherwise each
     // in a transaction of its own that is committed when the statement has run
     // (rolled back when it fails). Parameters bind to "?" markers in order.
@@ -55,6 +56,9 @@ public:
     bool inTransaction() const;
 
 private:
+    // The open session; a statement on a closed connection opens it first, as a
+    // dataset that opens on a closed connection does.
+    FirebirdSession& session();
     std::unique_ptr<FirebirdSession> session_;
 };
 

@@ -1,0 +1,58 @@
+#pragma once
+// One attachment to a Firebird database through the client library's own interface.
+// Private to the SQL layer: SqlConnection turns its parameter list into SessionOptions
+// and hands every statement to the session.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sql/SqlTypes.h"
+
+namespace plat::sql {
+
+enum class Isolation { ReadCommitted, RepeatableRead, DirtyRead };
+
+struct SessionOptions {
+    std::string vendorLib;        // the client library, loaded on the first open
+    std::string database;         // "path", "host:path" or "host/port:path"
+    std::string userName;
+    std::string password;
+    std::string roleName;         // empty: none
+    std::string charSet;          // empty: no connection character set (bytes pass unchanged)
+    int dialect = 3;
+    Isolation isolation = Isolation::ReadCommitted;
+    bool waitOnLocks = true;
+    bool commitRetain = false;
+};
+
+class FirebirdSession {
+public:
+    // Attaches; raises SqlError with the client's or the server's message.
+    static std::unique_ptr<FirebirdSession> open(const SessionOptions& options);
+    ~FirebirdSession();   // detaches; a lost attachment is dropped without complaint
+    FirebirdSession(const FirebirdSession&) = delete;
+    FirebirdSession& operator=(const FirebirdSession&) = delete;
+
+    ResultSet select(const std::string& sql, const std::vector<Value>& params);
+    std::int64_t execute(const std::string& sql, const std::vector<Value>& params);
+    void executeProcedure(const std::string& procedure,
+                          const std::vector<std::pair<std::string, Value>>& params);
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Detaches, rolling back an explicit transaction still open. Raises when the
+    // server refuses; the session is unusable afterwards either way.
+    void close();
+
+    struct Impl;
+private:
+    explicit FirebirdSession(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace plat::sql

@@ -1,0 +1,123 @@
+#include "platform/sql/SqlConnection.h"
+
+#include "platform/sql/FirebirdSession.h"
+
+namespace plat::sql {
+
+namespace {
+
+// The path as the client receives it: without blanks and control characters at its ends.
+std::string trimControls(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool sameText(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool isTrue(const std::string& v) { return sameText(v, "True"); }
+
+SessionOptions sessionOptionsFor(const SqlConnection& c)
+{
+    const auto& p = c.params;
+    SessionOptions o;
+    o.vendorLib = c.vendorLib;
+    o.database = trimControls(p.value("Database"));
+    o.userName = p.value("User_Name");
+    o.password = p.value("Password");
+    o.roleName = p.value("RoleName");
+    o.charSet = p.value("ServerCharSet");
+    const std::string dialect = p.value("SQLDialect");
+    o.dialect = 3;
+    if (dialect == "1" || dialect == "2")
+        o.dialect = dialect[0] - '0';
+    const std::string iso = p.value(c.driverName + " TransIsolation");
+    o.isolation = sameText(iso, "RepeatableRead") ? Isolation::RepeatableRead
+                : sameText(iso, "DirtyRead")      ? Isolation::DirtyRead
+                                                  : Isolation::ReadCommitted;
+    o.waitOnLocks = isTrue(p.value("WaitOnLocks"));
+    o.commitRetain = isTrue(p.value("CommitRetain"));
+    return o;
+}
+
+} // namespace
+
+SqlConnection::SqlConnection(std::string name) : connectionName(std::move(name)) {}
+
+SqlConnection::~SqlConnection() = default;
+
+bool SqlConnection::connected() const { return session_ != nullptr; }
+
+void SqlConnection::setConnected(bool value)
+{
+    if (value == connected())
+        return;
+    if (!value) {
+        auto session = std::move(session_);
+        session->close();
+        return;
+    }
+    struct Busy {
+        const std::function<void(bool)>& f;
+        explicit Busy(const std::function<void(bool)>& fn) : f(fn) { if (f) f(true); }
+        ~Busy() { if (f) f(false); }
+    } busy(onBusy);
+    session_ = FirebirdSession::open(sessionOptionsFor(*this));
+}
+
+FirebirdSession& SqlConnection::session()
+{
+    if (!session_)
+        setConnected(true);
+    return *session_;
+}
+
+ResultSet SqlConnection::select(const std::string& sql, const std::vector<Value>& params)
+{
+    return session().select(sql, params);
+}
+
+std::int64_t SqlConnection::execute(const std::string& sql, const std::vector<Value>& params)
+{
+    return session().execute(sql, params);
+}
+
+void SqlConnection::executeProcedure(const std::string& procedure,
+                                     const std::vector<std::pair<std::string, Value>>& params)
+{
+    session().executeProcedure(procedure, params);
+}
+
+void SqlConnection::startTransaction() { session().startTransaction(); }
+
+void SqlConnection::commit()
+{
+    if (!session_)
+        throw SqlError("No transaction is active");
+    session_->commit();
+}
+
+void SqlConnection::rollback()
+{
+    if (!session_)
+        throw SqlError("No transaction is active");
+    session_->rollback();
+}
+
+bool SqlConnection::inTransaction() const { return session_ && session_->inTransaction(); }
+
+} // namespace plat::sql

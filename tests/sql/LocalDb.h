@@ -1,0 +1,50 @@
+#pragma once
+// A throwaway database built with isql-fb's embedded engine in a temporary folder:
+// the driver's tests need only a few tables of their own, not the company schema.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <QTemporaryDir>
+
+namespace sqltest {
+
+class LocalDb {
+public:
+    // script: statements after "create database", each ended by ";".
+    explicit LocalDb(const std::string& script)
+    {
+        path_ = dir_.path().toStdString() + "/test.fdb";
+        const std::string sqlFile = dir_.path().toStdString() + "/create.sql";
+        std::ofstream(sqlFile) << "set names none;\ncreate database '" << path_
+                               << "' default character set win1252;\n" << script << "\ncommit;\n";
+        const std::string cmd = "isql-fb -q -b -i '" + sqlFile + "' > '" + dir_.path().toStdString() +
+                                "/isql.log' 2>&1";
+        ok_ = std::system(cmd.c_str()) == 0;
+    }
+    bool ok() const { return ok_; }
+    const std::string& path() const { return path_; }
+    std::string log() const
+    {
+        std::ifstream in(dir_.path().toStdString() + "/isql.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::string path_;
+    bool ok_ = false;
+};
+
+// The loopback server's settings, or empty when the run has none.
+struct ServerEnv {
+    std::string server, user, password;
+    static ServerEnv get()
+    {
+        auto env = [](const char* n) { const char* v = std::getenv(n); return std::string(v ? v : ""); };
+        return {env("FB_TEST_SERVER"), env("FB_TEST_USER"), env("FB_TEST_PASSWORD")};
+    }
+    bool present() const { return !server.empty(); }
+};
+
+} // namespace sqltest

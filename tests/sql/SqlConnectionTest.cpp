@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "platform/sql/SqlConnection.h"
+#include "sql/LocalDb.h"
+
+using namespace plat::sql;
+using sqltest::LocalDb;
+
+namespace {
+
+const char* kSchema = R"(
+create table item (
+  id integer not null primary key,
+  code char(4),
+  name varchar(20),
+  flag char(1),
+  sale_day date,
+  amount numeric(15,4),
+  small_amount numeric(4,2),
+  big bigint,
+  note blob sub_type text
+);
+insert into item values (1, 'AB', 'first', 'S', '2024-02-29', 12.3456, 1.5, 9000000000, 'long text');
+insert into item (id) values (2);
+create table log (n integer);
+set term ^;
+create procedure add_log (first_value integer, second_value integer = 7) as
+begin
+  insert into log values (:first_value);
+  insert into log values (:second_value);
+end^
+set term ;^
+)";
+
+void useParams(SqlConnection& c, const std::string& database, const std::string& user = "SYSDBA",
+               const std::string& password = "")
+{
+    c.params = plat::text::NameValueList({
+        "DriverName=Interbase", "BlobSize=-1", "CommitRetain=False", "Database=" + database,
+        "ErrorResourceFile=", "LocaleCode=0000", "Password=" + password, "RoleName=RoleName",
+        "ServerCharSet=", "SQLDialect=3", "Interbase TransIsolation=ReadCommited",
+        "User_Name=" + user, "WaitOnLocks=True"});
+}
+
+class SqlConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.ok()) << db.log();
+        useParams(conn, db.path());
+    }
+    LocalDb db{kSchema};
+    SqlConnection conn{"Test"};
+};
+
+TEST_F(SqlConnectionTest, SelectGivesKindsNamesAndNulls)
+{
+    std::vector<bool> busy;
+    conn.onBusy = [&](bool b) { busy.push_back(b); };
+    conn.setConnected(true);
+    EXPECT_TRUE(conn.connected());
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+
+    const ResultSet r = conn.select(
+        "select id, code, name as alias_name, flag, sale_day, amount, small_amount, big, note, "
+        "cast(1.5 as double precision) dbl from item order by id");
+    ASSERT_EQ(r.columns.size(), 10u);
+    EXPECT_EQ(r.columns[2].name, "ALIAS_NAME");
+    const Kind kinds[] = {Kind::Integer, Kind::Text, Kind::Text, Kind::Text, Kind::Date,
+                          Kind::Decimal, Kind::Decimal, Kind::Integer, Kind::Other, Kind::Other};
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(r.columns[i].kind, kinds[i]) << r.columns[i].name;
+    EXPECT_EQ(r.columns[1].length, 4);
+    EXPECT_EQ(r.columns[5].scale, 4);
+
+    ASSERT_EQ(r.rows.size(), 2u);
+    const auto& a = r.rows[0];
+    EXPECT_EQ(a[0].number, 1);
+    EXPECT_EQ(a[1].text, "AB  ");   // CHAR keeps the server's padding
+    EXPECT_EQ(a[2].text, "first");
+    EXPECT_EQ(a[3].text, "S");
+    EXPECT_EQ(a[4].number, QDate(2024, 2, 29).toJulianDay());
+    EXPECT_EQ(a[5].number, 123456);
+    EXPECT_EQ(a[5].scale, 4);
+    EXPECT_EQ(a[6].number, 150);
+    EXPECT_EQ(a[7].number, 9000000000LL);
+    EXPECT_EQ(a[8].text, "long text");
+    EXPECT_EQ(a[9].text, "1.5");
+    const auto& b = r.rows[1];
+    for (std::size_t i = 1; i < 9; ++i) {
+        EXPECT_TRUE(b[i].null) << i;
+        EXPECT_EQ(b[i].kind, kinds[i]) << i;
+    }
+}
+
+TEST_F(SqlConnectionTest, BoundParametersOfEveryKindRoundTrip)
+{
+    const std::string bytes = "Contabilizaci\xF3n \xE1\xF1";
+    const auto inserted = conn.execute(
+        "insert into item (id, code, name, sale_day, amount, big) values (?, ?, ?, ?, ?, ?)",
+        {Value::ofInt(3), Value::nullOf(Kind::Text), Value::ofText(bytes),
+         Value::ofDate(QDate(1999, 12, 31).toJulianDay()), Value::ofDecimal(8000, 4),
+         Value::null_()});
+    EXPECT_EQ(inserted, 1);
+
+    const ResultSet r = conn.select("select code, name, sale_day, amount, big from item where id = ?",
+                                    {Value::ofInt(3)});
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_TRUE(r.rows[0][0].null);
+    EXPECT_EQ(r.rows[0][1].text, bytes);   // Windows-1252 bytes stored and read back unchanged
+    EXPECT_EQ(r.rows[0][2].number, QDate(1999, 12, 31).toJulianDay());
+    EXPECT_EQ(r.rows[0][3].number, 8000);
+    EXPECT_TRUE(r.rows[0][4].null);
+
+    // The same bytes inside the statement text reach the column as the same characters.
+    EXPECT_EQ(conn.select("select id from item where name = '" + bytes + "'").rows.size(), 1u);
+    EXPECT_EQ(conn.select("select char_length(name) from item where id = 3").rows[0][0].number,
+              static_cast<std::int64_t>(bytes.size()));
+    // A date parameter compared with a date column, a text parameter read as a date.
+    EXPECT_EQ(conn.select("select id from item where sale_day = ?", {Value::ofText("31.12.1999")}).rows.size(), 1u);
+}
+
+TEST_F(SqlConnectionTest, StatementsOnAClosedConnectionOpenIt)
+{
+    EXPECT_FALSE(conn.connected());
+    EXPECT_EQ(conn.select("select count(*) from item").rows[0][0].number, 2);
+    EXPECT_TRUE(conn.connected());
+    conn.setConnected(false);
+    conn.setConnected(false);   // closing a closed connection does nothing
+    EXPECT_FALSE(conn.connected());
+}
+
+TEST_F(SqlConnectionTest, ServerErrorsCarryTheServerText)
+{
+    try {
+        conn.select("select * from no_such_table");
+        FAIL() << "no error";
+    } catch (const SqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("Table unknown"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("NO_SUCH_TABLE"), std::string::npos) << e.what();
+    }
+    // The failed statement left no transaction behind.
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(conn.execute("update item set name = 'x' where id = 2"), 1);
+}
+
+TEST_F(SqlConnectionTest, ProcedureRunsWithNamedParameters)
+{
+    conn.executeProcedure("ADD_LOG", {{"first_value", Value::ofInt(5)}});   // second keeps its default
+    conn.executeProcedure("add_log", {{"SECOND_VALUE", Value::ofInt(2)}, {"First_Value", Value::ofInt(1)}});
+    const ResultSet r = conn.select("select n from log order by n");
+    ASSERT_EQ(r.rows.size(), 4u);
+    EXPECT_EQ(r.rows[0][0].number, 1);
+    EXPECT_EQ(r.rows[1][0].number, 2);
+    EXPECT_EQ(r.rows[2][0].number, 5);
+    EXPECT_EQ(r.rows[3][0].number, 7);
+
+    EXPECT_THROW(conn.executeProcedure("add_log", {{"third", Value::ofInt(1)}}), SqlError);
+    try {
+        conn.executeProcedure("NO_SUCH_PROC", {});
+        FAIL() << "no error";
+    } catch (const SqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("NO_SUCH_PROC"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SqlConnectionTest, ExplicitTransactionRollsBackAndCommits)
+{
+    conn.startTransaction();
+    EXPECT_TRUE(conn.inTransaction());
+    conn.execute("delete from item");
+    EXPECT_EQ(conn.select("select count(*) from item").rows[0][0].number, 0);
+    conn.rollback();
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(conn.select("select count(*) from item").rows[0][0].number, 2);
+
+    conn.startTransaction();
+    conn.execute("delete from item where id = 2");
+    conn.commit();
+    EXPECT_EQ(conn.select("select count(*) from item").rows[0][0].number, 1);
+    EXPECT_THROW(conn.commit(), SqlError);
+}
+
+TEST_F(SqlConnectionTest, DatabasePathIsTrimmedOfBlanksAndControls)
+{
+    useParams(conn, " \t\x01" + db.path() + " \r\n");
+    EXPECT_NO_THROW(conn.setConnected(true));
+    EXPECT_TRUE(conn.connected());
+}
+
+TEST_F(SqlConnectionTest, UnknownRoleStillConnects)
+{
+    conn.setConnected(true);
+    const auto role = conn.select("select trim(current_role) from rdb$database").rows[0][0].text;
+    EXPECT_EQ(role, "NONE");
+}
+
+TEST_F(SqlConnectionTest, OpenFailuresLeaveTheConnectionClosed)
+{
+    struct Case {
+        const char* what;
+        std::string vendorLib, database, expected;
+    } cases[] = {
+        {"missing file", "libfbclient.so.2", "/tmp/no/such/dir/tarnix.fdb", "/tmp/no/such/dir/tarnix.fdb"},
+        {"missing client library", "libno-such-client.so", db.path(), "libno-such-client.so"},
+    };
+    for (const auto& c : cases) {
+        SqlConnection x("X");
+        useParams(x, c.database);
+        x.vendorLib = c.vendorLib;
+        int busyEnds = 0;
+        x.onBusy = [&](bool b) { busyEnds += b ? 0 : 1; };
+        try {
+            x.setConnected(true);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const SqlError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+        }
+        EXPECT_FALSE(x.connected()) << c.what;
+        EXPECT_EQ(busyEnds, 1) << c.what;
+    }
+}
+
+TEST_F(SqlConnectionTest, NoWaitMeetsALockAtOnce)
+{
+    SqlConnection other("Other");
+    useParams(other, db.path());
+    other.params.setValue("WaitOnLocks", "False");
+    conn.startTransaction();
+    conn.execute("update item set name = 'locked' where id = 1");
+    try {
+        other.execute("update item set name = 'other' where id = 1");
+        ADD_FAILURE() << "no lock conflict";
+    } catch (const SqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("update conflicts with concurrent update"), std::string::npos) << e.what();
+    }
+    // Read committed with record versions: a reader sees the committed value, not the pending one.
+    EXPECT_EQ(other.select("select name from item where id = 1").rows[0][0].text, "first");
+    conn.rollback();
+}
+
+// ---- against the loopback server ----------------------------------------------
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env = sqltest::ServerEnv::get();
+        if (!env.present())
+            GTEST_SKIP() << "FB_TEST_SERVER not set";
+        ASSERT_TRUE(db.ok()) << db.log();
+        remote = env.server + ":" + db.path();
+    }
+    sqltest::ServerEnv env;
+    LocalDb db{kSchema};
+    std::string remote;
+};
+
+TEST_F(ServerTest, OpensThroughTheServer)
+{
+    SqlConnection c("Remote");
+    useParams(c, remote, env.user, env.password);
+    c.setConnected(true);
+    EXPECT_EQ(c.select("select count(*) from item").rows[0][0].number, 2);
+    EXPECT_EQ(c.select("select trim(mon$remote_protocol) from mon$attachments "
+                       "where mon$attachment_id = current_connection").rows[0][0].text, "TCPv4");
+}
+
+TEST_F(ServerTest, WrongPasswordIsRefusedWithoutShowingIt)
+{
+    const std::string wrong = "Wr0ng-Secret=;x";
+    for (const std::string& name : {std::string("Password"), std::string("password")}) {
+        SqlConnection c("Remote");
+        useParams(c, remote, env.user, env.password);
+        c.params.setValue(name, wrong);
+        try {
+            c.setConnected(true);
+            ADD_FAILURE() << "login accepted";
+        } catch (const SqlError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("user name and password are not defined"), std::string::npos) << text;
+            EXPECT_EQ(text.find(wrong), std::string::npos) << text;
+        }
+        EXPECT_FALSE(c.connected());
+    }
+}
+
+TEST_F(ServerTest, LostConnectionIsReportedAndCanBeClosed)
+{
+    SqlConnection victim("Victim"), admin("Admin");
+    useParams(victim, remote, env.user, env.password);
+    useParams(admin, remote, env.user, env.password);
+    victim.setConnected(true);
+    const auto id = victim.select("select current_connection from rdb$database").rows[0][0].number;
+    admin.execute("delete from mon$attachments where mon$attachment_id = ?", {Value::ofInt(id)});
+    EXPECT_THROW(victim.select("select count(*) from item"), SqlError);
+    EXPECT_NO_THROW(victim.setConnected(false));
+    victim.setConnected(true);
+    EXPECT_EQ(victim.select("select count(*) from item").rows[0][0].number, 2);
+}
+
+} // namespace
