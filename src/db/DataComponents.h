@@ -1,0 +1,97 @@
+#pragma once
+// The main window's non-visual data components: the connection, the SQL query, tables
+// and stored procedure, the providers, the client datasets with their persistent fields,
+// and the data sources. The window owns one DataComponents; every database access of
+// the tool goes through these objects.
+#include <memory>
+#include <string>
+
+#include "db/Statements.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/Provider.h"
+#include "platform/data/SqlDataSets.h"
+#include "platform/sql/SqlConnection.h"
+
+namespace pos::db {
+
+// Lets a client dataset serve as the posting statement's query runner (Cborrar).
+class DataSetQueryRunner : public QueryRunner {
+public:
+    explicit DataSetQueryRunner(plat::data::ClientDataSet& ds) : ds_(ds) {}
+    void close() override { ds_.close(); }
+    void setCommandText(const std::string& sql) override { ds_.commandText = sql; }
+    void open() override { ds_.open(); }
+    bool isEmpty() override { return ds_.isEmpty(); }
+    int recordCount() override { return ds_.recordCount(); }
+    std::string fieldAsString(int index) override { return ds_.field(index).asString(); }
+
+private:
+    plat::data::ClientDataSet& ds_;
+};
+
+// Declaration order matters: each component is built after those it refers to, and the
+// persistent fields are destroyed before their datasets.
+struct DataComponents {
+    DataComponents();
+    ~DataComponents();
+    DataComponents(const DataComponents&) = delete;
+    DataComponents& operator=(const DataComponents&) = delete;
+
+    // The owner by which client datasets find their providers.
+    plat::data::ComponentRegistry components;
+
+    std::unique_ptr<plat::sql::SqlConnection> Tarnix;
+
+    plat::data::SqlQuery SQLQuery1{"SQLQuery1", &components};
+    plat::data::SqlTable TPuntos{"TPuntos", &components};
+    plat::data::SqlTable TAjuste{"TAjuste", &components};
+    plat::data::SqlStoredProc Scontapend{"Scontapend", &components};
+
+    plat::data::DataSetProvider PRepArticulos{"PRepArticulos", &components};
+    plat::data::DataSetProvider PBorrar{"PBorrar", &components};
+    plat::data::DataSetProvider Perror{"Perror", &components};
+    plat::data::DataSetProvider PPuntos{"PPuntos", &components};
+    plat::data::DataSetProvider PAjuste{"PAjuste", &components};
+
+    plat::data::ClientDataSet CRepArticulos{"CRepArticulos", &components};
+    plat::data::ClientDataSet Cborrar{"Cborrar", &components};
+    plat::data::ClientDataSet CError{"CError", &components};
+    plat::data::ClientDataSet CPuntos{"CPuntos", &components};
+    plat::data::ClientDataSet CAjuste{"CAjuste", &components};
+
+    using FK = plat::data::FieldKind;
+    plat::data::Field CRepArticulosVER{CRepArticulos, "CRepArticulosVER", "VER", FK::String, 1};
+    plat::data::Field CRepArticulosIDC{CRepArticulos, "CRepArticulosIDC", "IDC", FK::Integer};
+    plat::data::Field CRepArticulosERROR{CRepArticulos, "CRepArticulosERROR", "ERROR", FK::Integer};
+
+    plat::data::Field CPuntosPTVT_ID{CPuntos, "CPuntosPTVT_ID", "PTVT_ID", FK::Integer};
+    plat::data::Field CPuntosBODE_COD{CPuntos, "CPuntosBODE_COD", "BODE_COD", FK::String, 2};
+    plat::data::Field CPuntosPTVT_NOM{CPuntos, "CPuntosPTVT_NOM", "PTVT_NOM", FK::String, 60};
+    plat::data::Field CPuntosPTVT_RESP{CPuntos, "CPuntosPTVT_RESP", "PTVT_RESP", FK::String, 60};
+    plat::data::Field CPuntosCAJA_ID{CPuntos, "CPuntosCAJA_ID", "CAJA_ID", FK::Integer};
+    plat::data::Field CPuntosPTVT_COLOR{CPuntos, "CPuntosPTVT_COLOR", "PTVT_COLOR", FK::String, 8};
+    plat::data::Field CPuntosPREF_PRE{CPuntos, "CPuntosPREF_PRE", "PREF_PRE", FK::String, 4};
+    plat::data::Field CPuntosTERC_NIT{CPuntos, "CPuntosTERC_NIT", "TERC_NIT", FK::String, 20};
+    plat::data::Field CPuntosSUCU_ID{CPuntos, "CPuntosSUCU_ID", "SUCU_ID", FK::Integer};
+
+    plat::data::Field CErrorERRO_CODIGO{CError, "CErrorERRO_CODIGO", "ERRO_CODIGO", FK::String, 20};
+    plat::data::Field CErrorERRO_CADENA{CError, "CErrorERRO_CADENA", "ERRO_CADENA", FK::String, 20};
+    plat::data::Field CErrorINTERFAZ{CError, "CErrorINTERFAZ", "INTERFAZ", FK::String, 60};
+
+    plat::data::Field CAjusteAJCI_ID{CAjuste, "CAjusteAJCI_ID", "AJCI_ID", FK::Integer};
+    plat::data::Field CAjusteAJCI_FECINI{CAjuste, "CAjusteAJCI_FECINI", "AJCI_FECINI", FK::Date};
+    plat::data::Field CAjusteAJCI_FECFIN{CAjuste, "CAjusteAJCI_FECFIN", "AJCI_FECFIN", FK::Date};
+    plat::data::Field CAjusteAJCI_PORC{CAjuste, "CAjusteAJCI_PORC", "AJCI_PORC", FK::FMTBcd, 15};
+    plat::data::Field CAjusteAJCI_FACTOR{CAjuste, "CAjusteAJCI_FACTOR", "AJCI_FACTOR", FK::FMTBcd, 15};
+
+    plat::data::DataSource DPuntos{"DPuntos", &components, &CPuntos};
+    plat::data::DataSource DError{"DError", &components, &CError};
+    plat::data::DataSource DAjuste{"DAjuste", &components, &CAjuste};
+
+    // Cborrar as the posting statement's look-up runner.
+    DataSetQueryRunner CborrarRunner{Cborrar};
+};
+
+} // namespace pos::db
