@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <cctype>
 #include <vector>
 
 namespace plat::registry {
@@ -182,22 +181,7 @@ std::optional<std::string> keyBelowRoot(const std::string& path, const std::stri
     const std::size_t slash = path.find('\\');
     if (foldName(path.substr(0, slash)) != foldedRoot)
         return std::nullopt;
-    if (slash == std::string::npos)
-        return std::string();
-    std::string below;
-    std::size_t start = slash + 1;
-    while (start <= path.size()) {
-        std::size_t end = path.find('\\', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start) {
-            if (!below.empty())
-                below += '\\';
-            below += foldName(path.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return below;
+    return slash == std::string::npos ? std::string() : foldKeyPath(path.substr(slash + 1));
 }
 
 // The export as UTF-8: ours are UTF-8 (a byte order mark allowed), the registry
@@ -224,17 +208,34 @@ std::string foldName(const std::string& utf8)
     return std::string(up.constData(), static_cast<std::size_t>(up.size()));
 }
 
+std::string foldKeyPath(const std::string& utf8)
+{
+    std::string folded;
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        std::size_t end = utf8.find('\\', start);
+        if (end == std::string::npos)
+            end = utf8.size();
+        if (end > start) {
+            if (!folded.empty())
+                folded += '\\';
+            folded += foldName(utf8.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return folded;
+}
+
 std::optional<Hive> parseRegFile(const std::string& raw, const std::string& rootName)
 {
-    const std::string decoded = decodeText(raw);
-    const std::string* text = &decoded;
+    const std::string text = decodeText(raw);
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start < text->size()) {
-        std::size_t end = text->find('\n', start);
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
-            end = text->size();
-        lines.push_back(trimRight(text->substr(start, end - start)));
+            end = text.size();
+        lines.push_back(trimRight(text.substr(start, end - start)));
         start = end + 1;
     }
     if (lines.empty() || lines[0] != kHeader)
@@ -273,8 +274,7 @@ std::optional<Hive> parseRegFile(const std::string& raw, const std::string& root
                 continue;
             }
             // Every parent of the key exists as well.
-            std::string parent;
-            hive[parent];
+            hive[std::string()];
             std::size_t from = 0;
             while (from < current->size()) {
                 std::size_t end = current->find('\\', from);

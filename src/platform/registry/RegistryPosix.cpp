@@ -59,24 +59,15 @@ bool Registry::OpenKey(const std::string& path, bool /*canCreate*/)
 {
     // The accessor reads only: a missing key stays missing, as a key that cannot be
     // created with read access does on Windows.
-    std::string folded;
     std::string rel = path;
+    std::string folded;
     if (!rel.empty() && rel[0] == '\\')
         rel.erase(0, 1);
     else if (impl_)
         folded = impl_->key;
-    std::size_t start = 0;
-    while (start <= rel.size()) {
-        std::size_t end = rel.find('\\', start);
-        if (end == std::string::npos)
-            end = rel.size();
-        if (end > start) {
-            if (!folded.empty())
-                folded += '\\';
-            folded += foldName(plat::files::cp1252ToUtf8(rel.substr(start, end - start)));
-        }
-        start = end + 1;
-    }
+    const std::string below = foldKeyPath(plat::files::cp1252ToUtf8(rel));
+    if (!below.empty())
+        folded += (folded.empty() ? "" : "\\") + below;
     auto hive = loadHive(root_);
     if (!hive || !hive->count(folded))
         return false;
