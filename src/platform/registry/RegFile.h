@@ -32,7 +32,7 @@ using Hive = std::map<std::string, RegKey>;
 
 // Upper-cases a UTF-8 key path or value name so that matches ignore case, as Windows does.
 std::string foldName(const std::string& utf8);
-// A key path folded the same way, its empty components (as in "A\\\\B\\") left out.
+// A key path folded the same way; a doubled or a trailing backslash adds no component.
 std::string foldKeyPath(const std::string& utf8);
 
 // Reads the sections of the root key rootName (e.g. "HKEY_LOCAL_MACHINE") from the
