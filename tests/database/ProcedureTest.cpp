@@ -1,0 +1,254 @@
+// The company database's posting procedures and tables, run on the real engine with
+// the demo company (see database/demo.sql for what each day holds).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/sql/SqlConnection.h"
+#include "support/CompanyDb.h"
+
+using plat::sql::ResultSet;
+using plat::sql::SqlConnection;
+using plat::sql::SqlError;
+using plat::sql::Value;
+using postest::CompanyDb;
+
+namespace {
+
+const std::string kCash = "'222222222222'";
+
+struct Outcome {
+    std::size_t rows = 0;
+    std::int64_t idc = -1;
+    std::int64_t error = -1;
+};
+
+std::unique_ptr<SqlConnection> open(const CompanyDb& db) {
+    auto c = std::make_unique<SqlConnection>("t");
+    for (const auto& line : db.connectionParams())
+        c->params.add(line);
+    c->setConnected(true);
+    return c;
+}
+
+// args: everything between the parentheses, as the tool writes it.
+Outcome post(SqlConnection& c, const std::string& args) {
+    const ResultSet r = c.select("select * from contabil_facturas_contado(" + args + ")");
+    Outcome o;
+    o.rows = r.rows.size();
+    if (o.rows) {
+        o.idc = r.rows[0][1].null ? 0 : r.rows[0][1].number;
+        o.error = r.rows[0][2].null ? 0 : r.rows[0][2].number;
+    }
+    return o;
+}
+
+std::int64_t count(SqlConnection& c, const std::string& sql) {
+    return c.select(sql).rows.at(0).at(0).number;
+}
+
+void pend(SqlConnection& c, std::int64_t idc) {
+    c.executeProcedure("CONTABILIZA_PENDIENTE", {{"IDCNT", Value::ofInt(idc)}});
+}
+
+// The tool's error listing (statement of the posting run) for a given ERROR.
+ResultSet listing(SqlConnection& c, std::int64_t error) {
+    return c.select("select erro_codigo,erro_cadena,'X' as Interfaz from errores where erro_item >= "
+                    "(select (max(erro_item) -" + std::to_string(error) +
+                    ") from errores where erro_tipodoc = 31 and erro_iddoc = 0)");
+}
+
+class ProcedureTest : public ::testing::Test {
+protected:
+    void SetUp() override { c = open(db); }
+    CompanyDb db;
+    std::unique_ptr<SqlConnection> c;
+};
+
+TEST_F(ProcedureTest, NothingToPostGivesOneRowWithZeros) {
+    const char* cases[] = {
+        "'15.12.2026', '222222222222', 'PV01', 1, 1",   // no sales that day
+        "'12.12.2026', '222222222222', 'PV01', 1, 1",   // posted already
+        "'14.12.2026', '999', 'PV01', 1, 1",            // not the cash customer
+        "'14.12.2026', '222222222222', 'PV01', 2, 1",   // another point of sale
+        "'14.12.2026', '', '', 0, 0",                   // nothing chosen
+    };
+    for (const char* args : cases) {
+        const Outcome o = post(*c, args);
+        EXPECT_EQ(o.rows, 1u) << args;
+        EXPECT_EQ(o.idc, 0) << args;
+        EXPECT_EQ(o.error, 0) << args;
+    }
+    EXPECT_EQ(count(*c, "select count(*) from comprobantes where comp_estado = 'P'"), 0);
+}
+
+TEST_F(ProcedureTest, GoodDayIsPostedOnceInABalancedVoucher) {
+    // Two cash invoices of PV01 on 14.12.2026: 19% 210000+39900, 5% 18000+900, 0% 8500.
+    const Outcome first = post(*c, "'14.12.2026', " + kCash + ", 'PV01', 1, 1");
+    ASSERT_EQ(first.rows, 1u);
+    EXPECT_EQ(first.error, 0);
+    ASSERT_GT(first.idc, 0);
+    const std::string id = std::to_string(first.idc);
+
+    const ResultSet sums = c->select(
+        "select sum(coli_debito), sum(coli_credito), count(*) from comprobante_lineas where comp_id = " + id);
+    EXPECT_EQ(sums.rows[0][0].number, sums.rows[0][1].number);
+    EXPECT_EQ(sums.rows[0][0].number, 27730000);   // 277300.00 in hundredths
+    EXPECT_EQ(sums.rows[0][2].number, 6);          // sales 0/5/19, tax 5/19, cash
+    EXPECT_EQ(count(*c, "select count(*) from facturas where comp_id = " + id), 2);
+
+    // Not generated until the follow-up has run.
+    EXPECT_EQ(count(*c, "select count(*) from facturas where fact_contabilizada = 'S' and comp_id = " + id), 0);
+    pend(*c, first.idc);
+    EXPECT_EQ(count(*c, "select count(*) from facturas where fact_contabilizada = 'S' and comp_id = " + id), 2);
+    EXPECT_EQ(count(*c, "select count(*) from comprobantes where comp_estado = 'C' and comp_id = " + id), 1);
+
+    const Outcome again = post(*c, "'14.12.2026', " + kCash + ", 'PV01', 1, 1");
+    EXPECT_EQ(again.rows, 1u);
+    EXPECT_EQ(again.idc, 0);
+    EXPECT_EQ(again.error, 0);
+    // The other sales of that day were left alone.
+    EXPECT_EQ(count(*c, "select count(*) from facturas where fact_id in (9, 10, 11, 12, 13) and comp_id is null"), 5);
+}
+
+TEST_F(ProcedureTest, SecondRunBeforeFollowUpReplacesThePendingVoucher) {
+    const Outcome first = post(*c, "'20.01.2003', " + kCash + ", 'PV01', 1, 1");
+    const Outcome second = post(*c, "'20.01.2003', " + kCash + ", 'PV01', 1, 1");
+    ASSERT_GT(first.idc, 0);
+    ASSERT_GT(second.idc, 0);
+    EXPECT_NE(first.idc, second.idc);
+
+    // Each invoice is held by the newest voucher only; the old one is gone.
+    EXPECT_EQ(count(*c, "select count(*) from facturas where fact_id in (1, 2) and comp_id = " +
+                            std::to_string(second.idc)), 2);
+    EXPECT_EQ(count(*c, "select count(*) from comprobantes where comp_id = " + std::to_string(first.idc)), 0);
+    EXPECT_THROW(pend(*c, first.idc), SqlError);
+
+    pend(*c, second.idc);
+    EXPECT_EQ(post(*c, "'20.01.2003', " + kCash + ", 'PV01', 1, 1").idc, 0);
+    EXPECT_EQ(count(*c, "select count(*) from comprobantes where comp_estado = 'C' and comp_fecha = '2003-01-20'"), 1);
+}
+
+TEST_F(ProcedureTest, FollowUpOfUnknownOrPostedVoucherRaises) {
+    try {
+        pend(*c, 999);
+        ADD_FAILURE() << "no error for an unknown voucher";
+    } catch (const SqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("No existe el comprobante contable pendiente 999"), std::string::npos)
+            << e.what();
+    }
+    const Outcome o = post(*c, "'20.01.2003', " + kCash + ", 'PV02', 2, 2");
+    ASSERT_GT(o.idc, 0);
+    pend(*c, o.idc);
+    try {
+        pend(*c, o.idc);
+        ADD_FAILURE() << "no error for a posted voucher";
+    } catch (const SqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("ya fue contabilizado"), std::string::npos) << e.what();
+    }
+    // The refused follow-up changed nothing.
+    EXPECT_EQ(count(*c, "select count(*) from comprobantes where comp_estado = 'C'"), 2);
+}
+
+TEST_F(ProcedureTest, MissingAccountIsRecordedPastEarlierItemsAndListedExactly) {
+    // PV03's interface has no account for the 5% tax that 14.12.2026 sold.
+    const Outcome first = post(*c, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");
+    EXPECT_EQ(first.rows, 1u);
+    EXPECT_EQ(first.idc, 0);
+    EXPECT_EQ(first.error, 1);
+    EXPECT_EQ(count(*c, "select count(*) from comprobantes where pref_pre = 'PV03'"), 0);
+    EXPECT_EQ(count(*c, "select count(*) from facturas where pref_pre = 'PV03' and comp_id is not null"), 0);
+
+    ResultSet rows = listing(*c, first.error);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0][0].text, "SIN CUENTA IVA");
+    EXPECT_EQ(rows.rows[0][1].text, "5");
+
+    // An unknown interface, then the same day again: each run's items lie above all
+    // earlier ones, and the listing shows that run's rows and no others.
+    const Outcome unknown = post(*c, "'14.12.2026', " + kCash + ", 'PV03', 3, 77");
+    EXPECT_EQ(unknown.error, 1);
+    rows = listing(*c, unknown.error);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0][0].text, "INTERFAZ INEXISTENTE");
+    EXPECT_EQ(rows.rows[0][1].text, "77");
+
+    post(*c, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");
+    const ResultSet items = c->select(
+        "select erro_item from errores where erro_tipodoc = 31 and erro_iddoc = 0 order by erro_item");
+    ASSERT_EQ(items.rows.size(), 3u);
+    EXPECT_GT(items.rows[0][0].number, 2);   // the demo's own rows are items 1 and 2
+    EXPECT_LT(items.rows[0][0].number, items.rows[1][0].number);
+    EXPECT_LT(items.rows[1][0].number, items.rows[2][0].number);
+}
+
+TEST_F(ProcedureTest, FourArgumentCallIsRefused) {
+    EXPECT_THROW(post(*c, "'20.01.2003', 'PV01', 1, 1"), SqlError);
+    EXPECT_THROW(post(*c, "'20.01.2003', " + kCash + ", 'PV01', 1, )"), SqlError);
+}
+
+TEST_F(ProcedureTest, AdjustmentTableTakesManyRowsWithIdZero) {
+    const std::string insert =
+        "insert into AJUSTE_CIERRE (AJCI_ID, AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR) values (?, ?, ?, ?, ?)";
+    const Value day = Value::ofDate(2461389);   // 14.12.2026
+    c->startTransaction();
+    for (std::int64_t rate : {0, 19, 5, 19})
+        EXPECT_EQ(c->execute(insert, {Value::ofInt(0), day, day, Value::ofDecimal(rate * 10000, 4),
+                                      Value::ofDecimal(8000, 4)}), 1);
+    c->commit();
+    EXPECT_EQ(count(*c, "select count(*) from AJUSTE_CIERRE where AJCI_ID = 0 and AJCI_FECINI = '2026-12-14'"), 4);
+
+    // A delete that matches all values of a row as read removes just that row.
+    EXPECT_EQ(c->execute("delete from AJUSTE_CIERRE where AJCI_ID = ? and AJCI_FECINI = ? and AJCI_FECFIN = ? "
+                         "and AJCI_PORC = ? and AJCI_FACTOR = ?",
+                         {Value::ofInt(0), day, day, Value::ofDecimal(50000, 4), Value::ofDecimal(8000, 4)}),
+              1);
+    EXPECT_EQ(count(*c, "select count(*) from AJUSTE_CIERRE where AJCI_FECINI = '2026-12-14'"), 3);
+}
+
+// The tool's connection uses no character set: texts come back as the stored
+// Windows-1252 bytes.
+TEST_F(ProcedureTest, NamesAreStoredAsWindows1252) {
+    const ResultSet r = c->select("select PTVT_NOM from PUNTO_VENTA where PTVT_ID = 3");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].text, "Almac\xE9n Sur");
+}
+
+TEST(CompanyDbFixture, EmptyDatabaseTakesRowsFromIsqlAndPostsThem) {
+    CompanyDb db({.demo = false});
+    // An interface without any account: every concept of the day is a problem.
+    db.runIsql(
+        "insert into PUNTO_VENTA (PTVT_ID, BODE_COD, PTVT_NOM, PREF_PRE) values (7, '01', 'Caj\xF3n', 'A''1');\n"
+        "insert into INTERFAZ_VENTAS values (15, 'SIN CUENTAS', 31, 'A''1');\n"
+        "insert into FACTURAS values (1, 'A''1', 1, 7, '2003-01-20', '900', 'S', 'N', null);\n"
+        "insert into FACTURA_IMPUESTOS values (1, 19, 100, 19);\n"
+        "insert into errores values (40, 5, 5, 'OTRO', '');\n");
+    EXPECT_NE(db.runIsql("select PTVT_NOM from PUNTO_VENTA;").find("Caj\xF3n"), std::string::npos);
+    EXPECT_THROW(db.runIsql("select * from no_such_table;"), std::runtime_error);
+
+    auto c = open(db);
+    const Outcome o = post(*c, "'20.01.2003', '900', 'A''1', 7, 15");
+    EXPECT_EQ(o.idc, 0);
+    EXPECT_EQ(o.error, 3);   // cash, sales 19, tax 19
+    const ResultSet rows = listing(*c, o.error);
+    ASSERT_EQ(rows.rows.size(), 3u);
+    EXPECT_EQ(count(*c, "select min(erro_item) from errores where erro_tipodoc = 31"), 42);
+}
+
+TEST(CompanyDbServer, PostsThroughTheServer) {
+    if (!CompanyDb::serverAvailable())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set";
+    CompanyDb db({.onServer = true});
+    EXPECT_EQ(db.path(), db.serverEntry() + "/datos/01/tarnix.fdb");
+    auto c = open(db);
+    const Outcome o = post(*c, "'20.01.2003', " + kCash + ", 'PV02', 2, 2");
+    ASSERT_GT(o.idc, 0);
+    pend(*c, o.idc);
+    // isql works beside the open connection on a server.
+    EXPECT_NE(db.runIsql("select comp_estado from comprobantes where comp_id = " + std::to_string(o.idc) + ";")
+                  .find("C"),
+              std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "support/CompanyDb.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace postest {
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+// Runs a program with the given input; returns its output (stdout then stderr) and
+// throws when it cannot start, takes too long or exits with a failure.
+std::string runProgram(const QString& program, const QStringList& args,
+                       const QProcessEnvironment& environment, const std::string& input) {
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        throw std::runtime_error("cannot start " + program.toStdString());
+    if (!input.empty())
+        p.write(input.data(), static_cast<qint64>(input.size()));
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        throw std::runtime_error(program.toStdString() + " did not finish");
+    }
+    const QByteArray out = p.readAllStandardOutput() + p.readAllStandardError();
+    std::string text(out.constData(), static_cast<size_t>(out.size()));
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() + " failed: " + text);
+    return text;
+}
+
+} // namespace
+
+CompanyDb::CompanyDb() : CompanyDb(Options{}) {}
+
+CompanyDb::CompanyDb(Options options) : onServer_(options.onServer) {
+    if (onServer_) {
+        if (!serverAvailable())
+            throw std::runtime_error("CompanyDb: FB_TEST_SERVER is not set");
+        server_ = env("FB_TEST_SERVER");
+        user_ = env("FB_TEST_USER").empty() ? "SYSDBA" : env("FB_TEST_USER");
+        password_ = env("FB_TEST_PASSWORD").empty() ? "masterkey" : env("FB_TEST_PASSWORD");
+    } else {
+        // The embedded engine takes any password for SYSDBA.
+        user_ = "SYSDBA";
+        password_ = "masterkey";
+    }
+
+    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/pos-companydb-XXXXXX");
+    if (!dir_->isValid())
+        throw std::runtime_error("CompanyDb: cannot create a temporary folder");
+    root_ = dir_->path().toStdString();
+    file_ = root_ + "/datos/" + options.company + "/tarnix.fdb";
+    QDir().mkpath(QString::fromStdString(root_ + "/datos/" + options.company));
+
+    QStringList args;
+    if (!options.demo)
+        args << "--no-demo";
+    args << QString::fromStdString(path());
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ISC_USER", QString::fromStdString(user_));
+    e.insert("ISC_PASSWORD", QString::fromStdString(password_));
+    runProgram(QStringLiteral(POS_DATABASE_DIR "/create-company-db"), args, e, {});
+}
+
+CompanyDb::~CompanyDb() = default;
+
+bool CompanyDb::serverAvailable() { return !env("FB_TEST_SERVER").empty(); }
+
+std::string CompanyDb::path() const { return onServer_ ? server_ + ":" + file_ : file_; }
+
+std::string CompanyDb::file() const { return file_; }
+
+std::string CompanyDb::root() const { return root_; }
+
+std::string CompanyDb::serverEntry() const { return onServer_ ? server_ + ":" + root_ : root_; }
+
+std::vector<std::string> CompanyDb::connectionParams() const {
+    return {"Database=" + path(), "User_Name=" + user_, "password=" + password_, "SQLDialect=3"};
+}
+
+std::string CompanyDb::runIsql(const std::string& sql) const {
+    // From a file: isql's standard input drops bytes that are not valid in the
+    // terminal's locale, which would eat the tests' Windows-1252 letters.
+    QTemporaryFile script(QDir::tempPath() + "/pos-isql-XXXXXX.sql");
+    if (!script.open())
+        throw std::runtime_error("CompanyDb: cannot write an isql script");
+    const std::string text = sql + "\ncommit;\n";
+    script.write(text.data(), static_cast<qint64>(text.size()));
+    script.flush();
+    const QStringList args{"-q", "-b", "-ch", "WIN1252",
+                           "-user", QString::fromStdString(user_),
+                           "-password", QString::fromStdString(password_),
+                           "-i", script.fileName(),
+                           QString::fromStdString(path())};
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.remove("ISC_USER");
+    e.remove("ISC_PASSWORD");
+    return runProgram(QStringLiteral("isql-fb"), args, e, {});
+}
+
+} // namespace postest

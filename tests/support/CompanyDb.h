@@ -1,0 +1,69 @@
+#pragma once
+// A fresh company database for a test, made by database/create-company-db in a
+// temporary folder laid out as a server entry: <root>/datos/01/tarnix.fdb.
+//
+//   postest::CompanyDb db;                        // embedded, with the demo company
+//   postest::CompanyDb empty({.demo = false});    // tables and procedures only
+//   if (!postest::CompanyDb::serverAvailable()) GTEST_SKIP();
+//   postest::CompanyDb remote({.onServer = true}); // through FB_TEST_SERVER
+//
+// The embedded engine locks a database file for the process that opened it, so
+// runIsql (another process) works on an embedded database only before the test
+// process opens it; on the server it works at any time.
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTemporaryDir;
+
+namespace postest {
+
+class CompanyDb {
+public:
+    struct Options {
+        bool demo = true;       // the demo company's rows, else empty tables
+        bool onServer = false;  // create and open it through FB_TEST_SERVER
+        std::string company = "01";
+    };
+
+    CompanyDb();
+    explicit CompanyDb(Options options);
+    ~CompanyDb();
+    CompanyDb(const CompanyDb&) = delete;
+    CompanyDb& operator=(const CompanyDb&) = delete;
+
+    // True when FB_TEST_SERVER names a loopback server for the tests.
+    static bool serverAvailable();
+
+    // What the connection's Database parameter takes: the file path (embedded) or
+    // host/port:/path (server).
+    std::string path() const;
+    // The database file on this machine.
+    std::string file() const;
+    // The folder that holds datos/<company>/tarnix.fdb.
+    std::string root() const;
+    // A line for the server list that opens this database: root() (embedded) or
+    // host/port:root() (server).
+    std::string serverEntry() const;
+    std::string user() const { return user_; }
+    std::string password() const { return password_; }
+    bool onServer() const { return onServer_; }
+
+    // Database, User_Name, password and SQLDialect lines for a connection's params.
+    std::vector<std::string> connectionParams() const;
+
+    // Runs statements (Windows-1252 bytes) through isql-fb, commits, and returns what
+    // isql printed. Throws std::runtime_error with isql's message when a statement fails.
+    std::string runIsql(const std::string& sql) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::string root_;
+    std::string file_;
+    std::string server_;   // host/port, empty for embedded
+    std::string user_;
+    std::string password_;
+    bool onServer_ = false;
+};
+
+} // namespace postest
