@@ -1,0 +1,30 @@
+#pragma once
+// The tool's settings file: the connection's preset database path, user name and
+// password, and the short date format. All empty when the file does not exist.
+//
+// Where: $CONTABILIZAR_POS_CONFIG, else $XDG_CONFIG_HOME/contabilizar-pos/contabilizar-pos.ini
+// (~/.config/... when XDG_CONFIG_HOME is unset). INI format:
+//   [Conexion]  Database=...  User_Name=...  Password=...
+//   [Regional]  ShortDateFormat=dd.MM.yyyy   (a Qt date pattern; empty: the locale's)
+// A value holding ";" or "," or blanks at its ends goes in double quotes: Password="a;b".
+#include <string>
+
+#include <QString>
+
+namespace pos::config {
+
+struct Settings {
+    // Windows-1252 bytes, as the connection hands them to the database.
+    std::string database;
+    std::string userName;
+    std::string password;
+    QString shortDateFormat;
+
+    static QString filePath();
+    // Reads the file at filePath(). A file that holds a password and that the group or
+    // others may read is refused with std::runtime_error (Windows-1252 text).
+    static Settings load();
+    static Settings load(const QString& path);
+};
+
+} // namespace pos::config

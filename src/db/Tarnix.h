@@ -1,0 +1,32 @@
+#pragma once
+// The main window's SQL connection Tarnix as its layout declares it: the settings and
+// the thirteen connection parameters, with the preset database path, user name and
+// password (pos::config::Settings supplies them; empty unless configured).
+#include <memory>
+#include <string>
+
+#include "platform/sql/SqlConnection.h"
+
+namespace pos::db {
+
+struct TarnixPresets {
+    std::string database;
+    std::string userName;
+    std::string password;
+};
+
+// The driver layer of the original: a dbExpress library and entry point that have no
+// counterpart here; kept for the record only.
+inline constexpr char kTarnixLibraryName[] = "dbexpint.dll";
+inline constexpr char kTarnixGetDriverFunc[] = "getSQLDriverINTERBASE";
+// The Firebird client library that takes the place of GDS32.DLL.
+inline constexpr char kTarnixVendorLib[] = "libfbclient.so.2";
+
+// Gives a (closed) connection Tarnix's settings and parameter list, replacing any list
+// it held.
+void configureTarnix(plat::sql::SqlConnection& connection, const TarnixPresets& presets);
+
+// A new, closed connection named "Tarnix", configured as above.
+std::unique_ptr<plat::sql::SqlConnection> makeTarnix(const TarnixPresets& presets);
+
+} // namespace pos::db

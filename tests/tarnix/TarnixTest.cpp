@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "config/Settings.h"
+#include "db/Tarnix.h"
+#include "platform/text/NameValueList.h"
+#include "support/CompanyDb.h"
+
+using plat::text::NameValueList;
+
+namespace {
+
+// ---- the parameter list ---------------------------------------------------------
+
+TEST(NameValueList, LookupAndSetterRules)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;
+        const char* name;
+        const char* value;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"replaces in place with the name as given", {"A=1", "Password=old", "B=2"}, "password", "new",
+         {"A=1", "password=new", "B=2"}},
+        {"first match counts", {"x=1", "X=2"}, "X", "3", {"X=3", "X=2"}},
+        {"appends when missing", {"A=1"}, "User_Name", "u", {"A=1", "User_Name=u"}},
+        {"an empty value removes the line", {"A=1", "ServerCharSet=", "B=2"}, "SERVERCHARSET", "",
+         {"A=1", "B=2"}},
+        {"an empty value on a missing name changes nothing", {"A=1"}, "B", "", {"A=1"}},
+        {"values keep their = and ;", {"A=1"}, "password", "a=b;c", {"A=1", "password=a=b;c"}},
+        {"names with blanks match whole", {"Interbase TransIsolation=ReadCommited"},
+         "interbase transisolation", "DirtyRead", {"interbase transisolation=DirtyRead"}},
+    };
+    for (const auto& c : cases) {
+        NameValueList l(c.before);
+        l.setValue(c.name, c.value);
+        EXPECT_EQ(l.lines(), c.after) << c.what;
+    }
+
+    const NameValueList l({"Database=/a=b", "novalue", "empty=", "DATABASE=second"});
+    EXPECT_EQ(l.value("database"), "/a=b");   // only the first "=" separates
+    EXPECT_EQ(l.indexOfName("DataBase"), 0);
+    EXPECT_EQ(l.name(1), "novalue");
+    EXPECT_EQ(l.value("novalue"), "");
+    EXPECT_EQ(l.indexOfName("empty"), 2);
+    EXPECT_EQ(l.indexOfName("missing"), -1);
+    EXPECT_EQ(l.value("missing"), "");
+    EXPECT_EQ(l.indexOfName("Databas"), -1);
+}
+
+// ---- Tarnix -----------------------------------------------------------------------
+
+TEST(Tarnix, CarriesTheLayoutSettingsAndThirteenParams)
+{
+    const auto t = pos::db::makeTarnix({"srv:/d/tarnix.fdb", "ADMIN", "clave"});
+    EXPECT_EQ(t->connectionName, "Tarnix");
+    EXPECT_EQ(t->driverName, "Interbase");
+    EXPECT_EQ(t->vendorLib, "libfbclient.so.2");
+    EXPECT_FALSE(t->loginPrompt);
+    EXPECT_FALSE(t->loadParamsOnConnect);
+    EXPECT_FALSE(t->connected());
+    const std::vector<std::string> expected{
+        "DriverName=Interbase", "BlobSize=-1", "CommitRetain=False", "Database=srv:/d/tarnix.fdb",
+        "ErrorResourceFile=", "LocaleCode=0000", "Password=clave", "RoleName=RoleName",
+        "ServerCharSet=", "SQLDialect=3", "Interbase TransIsolation=ReadCommited",
+        "User_Name=ADMIN", "WaitOnLocks=True"};
+    EXPECT_EQ(t->params.lines(), expected);
+
+    // Without presets the three entries are present and empty.
+    const auto empty = pos::db::makeTarnix({});
+    EXPECT_EQ(empty->params.count(), 13);
+    EXPECT_EQ(empty->params.lines()[3], "Database=");
+    EXPECT_EQ(empty->params.lines()[6], "Password=");
+    EXPECT_EQ(empty->params.lines()[11], "User_Name=");
+}
+
+// The connection step's three writes, then an open with what the list holds.
+void writeStep(plat::sql::SqlConnection& t, const std::string& database, const std::string& user,
+               const std::string& password)
+{
+    t.params.setValue("Database", database);
+    t.params.setValue("User_Name", user);
+    t.params.setValue("password", password);
+}
+
+TEST(Tarnix, OpensTheCompanyDatabaseWithTheStepsValues)
+{
+    postest::CompanyDb db;
+    const auto t = pos::db::makeTarnix({});
+    // A server entry's leading blanks and control characters do not reach the driver.
+    writeStep(*t, " \t" + db.path(), db.user(), db.password());
+    EXPECT_EQ(t->params.lines()[6], "password=" + db.password());
+    EXPECT_EQ(t->params.count(), 13);
+    t->setConnected(true);
+    EXPECT_FALSE(t->select("select * from PUNTO_VENTA").rows.empty());
+}
+
+TEST(Tarnix, WrongPasswordOnTheServerKeepsItOutOfTheError)
+{
+    if (!postest::CompanyDb::serverAvailable())
+        GTEST_SKIP() << "FB_TEST_SERVER not set";
+    postest::CompanyDb db({.onServer = true});
+    const auto t = pos::db::makeTarnix({});
+    const std::string wrong = "not-" + db.password();
+    writeStep(*t, db.path(), db.user(), wrong);
+    try {
+        t->setConnected(true);
+        FAIL() << "login accepted";
+    } catch (const plat::sql::SqlError& e) {
+        EXPECT_EQ(std::string(e.what()).find(wrong), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("password"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(t->connected());
+    writeStep(*t, db.path(), db.user(), db.password());
+    t->setConnected(true);
+    EXPECT_TRUE(t->connected());
+}
+
+// ---- settings -----------------------------------------------------------------------
+
+class SettingsTest : public ::testing::Test {
+protected:
+    QString write(const QByteArray& content, mode_t mode)
+    {
+        const QString path = dir.path() + "/contabilizar-pos.ini";
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        ::chmod(QFile::encodeName(path).constData(), mode);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(SettingsTest, ReadsThePresetsAndTheDateFormat)
+{
+    const QString path = write("[Conexion]\nDatabase=/srv/datos/01/tarnix.fdb\nUser_Name=SYSDBA\n"
+                               "Password=\"s3=cr;et, x\"\n[Regional]\nShortDateFormat=dd.MM.yyyy\n", 0600);
+    const auto s = pos::config::Settings::load(path);
+    EXPECT_EQ(s.database, "/srv/datos/01/tarnix.fdb");
+    EXPECT_EQ(s.userName, "SYSDBA");
+    EXPECT_EQ(s.password, "s3=cr;et, x");
+    EXPECT_EQ(s.shortDateFormat, "dd.MM.yyyy");
+
+    const auto none = pos::config::Settings::load(dir.path() + "/missing.ini");
+    EXPECT_TRUE(none.database.empty() && none.userName.empty() && none.password.empty());
+    EXPECT_TRUE(none.shortDateFormat.isEmpty());
+}
+
+TEST_F(SettingsTest, RefusesAPasswordThatOthersCanRead)
+{
+    struct Case {
+        const char* what;
+        QByteArray content;
+        mode_t mode;
+        bool refused;
+    } cases[] = {
+        {"world-readable with password", "[Conexion]\nPassword=x\n", 0644, true},
+        {"group-readable with password", "[Conexion]\nPassword=x\n", 0640, true},
+        {"private with password", "[Conexion]\nPassword=x\n", 0600, false},
+        {"world-readable without password", "[Conexion]\nUser_Name=u\n", 0644, false},
+    };
+    for (const auto& c : cases) {
+        const QString path = write(c.content, c.mode);
+        try {
+            pos::config::Settings::load(path);
+            EXPECT_FALSE(c.refused) << c.what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(c.refused) << c.what;
+            const std::string text = e.what();
+            EXPECT_NE(text.find("contrase\xF1" "a"), std::string::npos) << text;
+            EXPECT_NE(text.find("chmod 600"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Password=x"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST_F(SettingsTest, FileIsFoundThroughTheEnvironment)
+{
+    qputenv("CONTABILIZAR_POS_CONFIG", "/x/y.ini");
+    EXPECT_EQ(pos::config::Settings::filePath(), "/x/y.ini");
+    qunsetenv("CONTABILIZAR_POS_CONFIG");
+    qputenv("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(pos::config::Settings::filePath(), "/cfg/contabilizar-pos/contabilizar-pos.ini");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(pos::config::Settings::filePath().endsWith("/.config/contabilizar-pos/contabilizar-pos.ini"));
+}
+
+} // namespace
