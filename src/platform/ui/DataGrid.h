@@ -1,0 +1,131 @@
+#pragma once
+// The data-aware grid over a DataSource: one row per row the dataset shows, a row
+// indicator column, columns bound to fields by name. The current row follows the
+// dataset's cursor both ways. Editing goes through the dataset: typing into a cell
+// starts an edit of the current row, leaving the row posts it, Down on the last row
+// appends, Insert inserts, Ctrl+Delete deletes after "Delete record?".
+#include <QAbstractTableModel>
+#include <QString>
+#include <QTableView>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/DataSource.h"
+
+namespace plat::data {
+class ClientDataSet;
+class Field;
+}
+
+namespace plat::ui {
+
+class DataGrid;
+
+struct GridColumn {
+    std::string fieldName;
+    QString title;      // empty: the field's display name
+    int width = -1;     // pixels; -1: the default width of its field
+};
+
+// The table model the grid shows: rows of the dataset as it filters them, one column per
+// grid column. Exposed so tests and the window may look at what the grid shows.
+class DataGridModel : public QAbstractTableModel, public plat::data::DataLink {
+    Q_OBJECT
+public:
+    explicit DataGridModel(DataGrid* grid);
+    ~DataGridModel() override;
+
+    void setDataSource(plat::data::DataSource* source);
+    plat::data::DataSource* dataSource() const { return source_; }
+    plat::data::ClientDataSet* dataSet() const;
+
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return columns_; }
+    // The field shown in a column; null when the dataset is closed or lacks the field.
+    plat::data::Field* fieldOf(int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // DataLink
+    void dataSetChanged() override;
+    void recordChanged(plat::data::Field* field) override;
+    void scrolled() override;
+    void stateChanged() override;
+    void dataSetReplaced() override;
+    void updateData() override;
+
+private:
+    void reset();
+
+    DataGrid* grid_;
+    plat::data::DataSource* source_ = nullptr;
+    std::vector<GridColumn> columns_;
+    int rows_ = 0;
+};
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+    Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly)
+    Q_PROPERTY(bool autoFitColumns READ autoFitColumns WRITE setAutoFitColumns)
+    Q_PROPERTY(bool enterAsTab READ enterAsTab WRITE setEnterAsTab)
+    Q_PROPERTY(bool flat READ flat WRITE setFlat)
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataSource(plat::data::DataSource* source);
+    plat::data::DataSource* dataSource() const;
+    plat::data::ClientDataSet* dataSet() const;
+
+    // Columns; with none set, one per field of the dataset at its default width.
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const;
+    // The width a column takes when none is given: the field's display width in average
+    // characters of the grid's font, plus a margin.
+    int defaultColumnWidth(const plat::data::Field& field) const;
+
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool v);
+    bool autoFitColumns() const { return autoFit_; }
+    void setAutoFitColumns(bool v);
+    bool enterAsTab() const { return enterAsTab_; }
+    void setEnterAsTab(bool v);
+    bool flat() const { return flat_; }
+    void setFlat(bool v);
+
+    DataGridModel* gridModel() const { return model_.get(); }
+    // The text the row indicator shows for a row: "\u25B6" (current, browse), "I" (current,
+    // insert), "\u270E" (current, edit), "" otherwise.
+    QString indicatorText(int row) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class DataGridModel;
+    void syncFromDataSet();      // the dataset's cursor moved: follow it
+    void applyColumnWidths();
+    void fitColumns();
+    void moveToNextCell();
+    void deleteCurrent();
+    void finishCurrentEdit();
+
+    std::unique_ptr<DataGridModel> model_;
+    bool readOnly_ = false;
+    bool autoFit_ = false;
+    bool enterAsTab_ = false;
+    bool flat_ = false;
+    bool syncing_ = false;
+};
+
+} // namespace plat::ui

@@ -1,0 +1,47 @@
+#pragma once
+// The window's key preview: an application event filter that shows each key press aimed
+// at the window (or one of its controls) to a handler before the control gets it.
+// Popups and modal boxes are other windows and are left alone. When the handler throws,
+// the error box shows the error and the key press goes no further.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "platform/ui/FormTypes.h"
+
+class QWidget;
+class QKeyEvent;
+
+namespace plat::ui {
+
+// The platform's virtual-key code of a Qt key (letters and digits as their upper-case
+// character, F1..F12 as 112..123, ...); 0 for a key it has no code for.
+unsigned short virtualKey(int qtKey);
+ShiftState shiftState(Qt::KeyboardModifiers modifiers);
+
+class KeyPreview : public QObject {
+    Q_OBJECT
+public:
+    // The handler may set the key to 0 to swallow the press.
+    using Handler = std::function<void(unsigned short& key, ShiftState shift)>;
+
+    // Installs itself on the application; removed when destroyed (or with the window).
+    KeyPreview(QWidget* window, Handler handler);
+    ~KeyPreview() override;
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool targetsWindow(QObject* watched) const;
+
+    QPointer<QWidget> window_;
+    Handler handler_;
+    bool enabled_ = true;
+    const QKeyEvent* lastSeen_ = nullptr;
+};
+
+} // namespace plat::ui
