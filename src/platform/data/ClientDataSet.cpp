@@ -709,7 +709,8 @@ int ClientDataSet::changeCount() const
 // replaced is freed before its replacement arrives), then edits, then insertions. A
 // change is refused when its statement fails or touches other than exactly one row.
 // With maxErrors m >= 0 the save stops once more than m changes are refused and rolls
-// back; -1 tries everything and commits what was accepted.
+// back; -1 tries everything and commits what was accepted. Values are always bound as
+// parameters, never spliced into the statement.
 int ClientDataSet::applyUpdates(int maxErrors)
 {
     checkActive();
@@ -771,18 +772,25 @@ int ClientDataSet::applyUpdates(int maxErrors)
                 }
                 sql = "update " + table + set + whereAll(r->original, params);
             }
+            // Each change runs under a savepoint, so that a refused change leaves nothing
+            // behind even when the rest is committed (a where-all delete that matched two
+            // identical rows must not remove both).
             std::string reason;
+            conn.execute("SAVEPOINT CDS_CHANGE");
             try {
                 const std::int64_t n = conn.execute(sql, params);
                 if (n == 0)
                     reason = "Record not found or changed by another user";
                 else if (n != 1)
                     reason = "Too many records affected by the change (" + std::to_string(n) + ")";
-            } catch (const std::exception& e) {
+            } catch (const plat::sql::SqlError& e) {
                 reason = e.what();
                 if (reason.empty())
                     reason = "The change was refused";
             }
+            if (!reason.empty())
+                conn.execute("ROLLBACK TO SAVEPOINT CDS_CHANGE");
+            conn.execute("RELEASE SAVEPOINT CDS_CHANGE ONLY");
             if (reason.empty()) {
                 accepted.push_back(r);
                 continue;
