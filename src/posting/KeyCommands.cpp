@@ -1,0 +1,43 @@
+// The window's keys (F2 run, F5 rates editor, Esc close) and its closing.
+#include "posting/Tfquellar.h"
+
+namespace pos::posting {
+
+using namespace plat::ui;
+
+void Tfquellar::FormKeyDown(unsigned short& Key, ShiftState Shift)
+{
+    if (Shift & ssAlt)
+        return;
+    if (Shift & ssCtrl)
+        return;
+    if (Shift & ssShift)
+        return;
+
+    // Three separate tests on a key that never changes: one press starts one command.
+    if (Key == VK_F2) {
+        if (AdvPanel1->isVisibleTo(this))
+            saveRatesBeforeRun();
+        // Also while the run button is still disabled.
+        SpeedButton3Click();
+    }
+    if (Key == VK_F5) {
+        if (AdvPanel1->isVisibleTo(this))
+            saveAndCloseRates();
+        else
+            openRatesEditor();
+    }
+    if (Key == VK_ESCAPE)
+        SpeedButton2Click();
+}
+
+void Tfquellar::SpeedButton2Click() { close(); }
+
+void Tfquellar::FormClose(CloseAction& Action)
+{
+    CRepArticulos.close();
+    CPuntos.close();
+    Action = CloseAction::caFree;
+}
+
+} // namespace pos::posting
