@@ -59,8 +59,7 @@ int main(int argc, char** argv)
     const double isqlMs = msSince(t);
 
     plat::text::setShortDateFormatOverride("dd/MM/yyyy");
-    pos::db::DataComponents c;
-    c.Tarnix->params = plat::text::NameValueList(db.connectionParams());
+    pos::db::DataComponents c({db.path(), db.user(), db.password()});
     c.Tarnix->setConnected(true);
     const double baseMiB = peakMiB(RUSAGE_SELF);
 

@@ -4,7 +4,7 @@ namespace pos::db {
 
 using plat::sql::Kind;
 
-DataComponents::DataComponents() : Tarnix(std::make_unique<plat::sql::SqlConnection>("Tarnix"))
+DataComponents::DataComponents(const TarnixPresets& presets) : Tarnix(makeTarnix(presets))
 {
     for (plat::data::SqlDataSet* s : {static_cast<plat::data::SqlDataSet*>(&SQLQuery1),
                                       static_cast<plat::data::SqlDataSet*>(&TPuntos),

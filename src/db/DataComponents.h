@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/Statements.h"
+#include "db/Tarnix.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
@@ -34,7 +35,8 @@ private:
 // Declaration order matters: each component is built after those it refers to, and the
 // persistent fields are destroyed before their datasets.
 struct DataComponents {
-    DataComponents();
+    // Tarnix is made closed, with its layout settings and the preset path, user and password.
+    explicit DataComponents(const TarnixPresets& presets = {});
     ~DataComponents();
     DataComponents(const DataComponents&) = delete;
     DataComponents& operator=(const DataComponents&) = delete;

@@ -27,8 +27,8 @@ protected:
     pos::db::DataComponents& components()
     {
         if (!dc) {
-            dc = std::make_unique<pos::db::DataComponents>();
-            dc->Tarnix->params = plat::text::NameValueList(db->connectionParams());
+            dc = std::make_unique<pos::db::DataComponents>(
+                pos::db::TarnixPresets{db->path(), db->user(), db->password()});
         }
         return *dc;
     }
