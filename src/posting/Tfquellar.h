@@ -3,12 +3,16 @@
 // a base, so every control is a member named as in the layout) and its data components
 // from pos::db::DataComponents (also a base, so CPuntos, Tarnix, ... are members too).
 // Handlers keep the names the layout binds them under.
+#include <QMetaObject>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/DataComponents.h"
+#include "db/Tarnix.h"
 #include "platform/ui/FormTypes.h"
+#include "platform/ui/KeyPreview.h"
 #include "ui_fquellar.h"
 
 namespace pos::posting {
@@ -16,7 +20,9 @@ namespace pos::posting {
 class Tfquellar : public QWidget, public Ui::Tfquellar, public pos::db::DataComponents {
     Q_OBJECT
 public:
-    explicit Tfquellar(QWidget* parent = nullptr);
+    // presets: the connection's database path, user name and password before the
+    // first connection step (the settings file's; empty unless configured).
+    explicit Tfquellar(QWidget* parent = nullptr, const pos::db::TarnixPresets& presets = {});
     ~Tfquellar() override;
 
     // Filled by FormCreate from the server list file; owned for the window's whole life.
@@ -39,9 +45,20 @@ public:
     // Redraws the whole window at once, before returning.
     void Repaint();
 
+    // The first show at start-up: centred on the desktop (all screens together).
+    void showAtStart();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setUpLook();
+    void setUpData();
+    void bindHandlers();
+
+    std::unique_ptr<plat::ui::KeyPreview> keyPreview_;
+    QMetaObject::Connection ciaExitWatch_;
 };
 
 } // namespace pos::posting

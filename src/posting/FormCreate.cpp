@@ -1,0 +1,27 @@
+// The creation handler: the server list into ServerList, then into the server picker.
+#include "posting/Tfquellar.h"
+
+#include <QStringList>
+
+#include "config/ServerList.h"
+#include "platform/text/Text.h"
+#include "platform/ui/MessageBox.h"
+
+namespace pos::posting {
+
+void Tfquellar::FormCreate()
+{
+    // A registry value of the wrong type throws out of here: the list stays empty and
+    // the picker gets no items.
+    pos::config::loadServerList(ServerList, plat::ui::messageBoxes());
+
+    QStringList items;
+    items.reserve(static_cast<int>(ServerList.size()));
+    for (const std::string& entry : ServerList)
+        items << plat::text::fromCp1252(entry);
+    Servidor->clear();
+    Servidor->addItems(items);
+    Servidor->setCurrentIndex(0);   // nothing selected when the list is empty
+}
+
+} // namespace pos::posting

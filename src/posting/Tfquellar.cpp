@@ -1,0 +1,234 @@
+// The main window's construction: the layout from fquellar.ui, then what the layout data
+// cannot say (fonts, bevels, colours, the grids' columns, the data bindings, the stacking
+// of the overlapping panels), the event bindings, and at the end the creation handler.
+#include "posting/Tfquellar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QStringList>
+
+#include "config/InstallDir.h"
+#include "platform/text/Text.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ErrorGuard.h"
+#include "platform/ui/MessageBox.h"
+
+namespace pos::posting {
+
+namespace {
+
+// "MS Sans Serif" and "Arial Narrow" are Windows fonts; where they are missing the
+// nearest fonts of the same pixel height stand in, in this order.
+const QStringList kWindowFamilies{"MS Sans Serif", "Nimbus Sans", "Liberation Sans", "Arial",
+                                  "DejaVu Sans", "Sans Serif"};
+const QStringList kNarrowFamilies{"Arial Narrow", "Nimbus Sans Narrow", "Liberation Sans Narrow",
+                                  "DejaVu Sans Condensed", "Sans Serif"};
+
+QFont pixelFont(const QStringList& families, int pixels)
+{
+    QFont f;
+    f.setFamilies(families);
+    f.setPixelSize(pixels);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+// The edits' flat one-pixel bevel without a border of their own; the password edit
+// shows one "*" (42) for each character typed, whatever the style's own mask is.
+constexpr char kFlatEdit[] = "QLineEdit { border: 1px solid palette(mid); background: palette(base); }";
+constexpr char kFlatPasswordEdit[] =
+    "QLineEdit { border: 1px solid palette(mid); background: palette(base);"
+    " lineedit-password-character: 42; }";
+
+} // namespace
+
+Tfquellar::Tfquellar(QWidget* parent, const pos::db::TarnixPresets& presets) : QWidget(parent)
+{
+    setupUi(this);
+    pos::db::configureTarnix(*Tarnix, presets);
+    setUpLook();
+    setUpData();
+    bindHandlers();
+
+    // The first control in tab order has the focus when the window first becomes active.
+    Servidor->setFocus(Qt::OtherFocusReason);
+
+    // The creation handler runs once everything above is joined, before the first show;
+    // what it throws is shown and the window is still created.
+    plat::ui::guarded([this] { FormCreate(); });
+}
+
+Tfquellar::~Tfquellar()
+{
+    // The data components go before the widgets (they are a later base): detach every
+    // control from them first, and stop watching focus while the children are torn down.
+    QObject::disconnect(ciaExitWatch_);
+    keyPreview_.reset();
+    Pto->setListSource(nullptr);
+    DBGridEh1->setDataSource(nullptr);
+    DBGridEh2->setDataSource(nullptr);
+    DBNavigator1->setDataSource(nullptr);
+    Tarnix->onBusy = nullptr;
+}
+
+void Tfquellar::setUpLook()
+{
+    // The window: button-face colour, window-text colour, its font for every control.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(pixelFont(kWindowFamilies, 11));
+
+    Panel1->setBevelOuter(plat::ui::BevelPanel::Raised);
+    Panel2->setBevelOuter(plat::ui::BevelPanel::Raised);
+    Panel3->setBevelOuter(plat::ui::BevelPanel::Raised);
+
+    // The message panel: raised outside, lowered inside, its caption in navy 13 px.
+    Panel5->setBevelOuter(plat::ui::BevelPanel::Raised);
+    Panel5->setBevelInner(plat::ui::BevelPanel::Lowered);
+    Panel5->setFont(pixelFont(kWindowFamilies, 13));
+    QPalette navy = Panel5->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    Panel5->setPalette(navy);
+
+    // The editor panel's caption bar: 11 px; the panel draws it in the highlight colours.
+    AdvPanel1->setCaptionFont(pixelFont(kWindowFamilies, 11));
+    // Under the bar: the grid takes the height left above the navigator's 18 pixels.
+    DBNavigator1->setFixedHeight(18);
+    AdvPanel1->addControl(DBGridEh2);
+    AdvPanel1->addControl(DBNavigator1);
+
+    for (plat::ui::SpeedButton* b : {SpeedButton3, SpeedButton2}) {
+        b->setFont(pixelFont(kNarrowFamilies, 11));
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+
+    Tusua->setStyleSheet(kFlatEdit);
+    Cia->setStyleSheet(kFlatEdit);
+    TClave->setStyleSheet(kFlatPasswordEdit);
+    TClave->setEchoMode(QLineEdit::Password);
+
+    plat::ui::configureDatePicker(EFecIni);
+
+    // The labels size themselves to their texts; Label2 keeps its fixed size and wraps.
+    for (QLabel* l : {Label5, Label8, Label9, Label6, Label4, Label7})
+        l->adjustSize();
+
+    // Where children overlap, each lies above those raised before it.
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, GroupBox2, Panel2, Panel3, Panel5,
+                                                      GroupBox1, AdvPanel1})
+        w->raise();
+    Panel5->hide();
+    AdvPanel1->hide();
+}
+
+void Tfquellar::setUpData()
+{
+    using plat::text::fromCp1252;
+    using plat::ui::GridColumn;
+
+    Pto->setListSource(&DPuntos);
+    Pto->setKeyField("PTVT_ID");
+    Pto->setListField("PTVT_NOM");
+
+    // The titles are the fields' display labels (INTERFAZ has none: its column name).
+    DBGridEh1->setDataSource(&DError);
+    DBGridEh1->setColumns({
+        GridColumn{"ERRO_CODIGO", fromCp1252(CErrorERRO_CODIGO.displayName()), -1},
+        GridColumn{"ERRO_CADENA", fromCp1252(CErrorERRO_CADENA.displayName()), 90},
+        GridColumn{"INTERFAZ", fromCp1252(CErrorINTERFAZ.displayName()), 120},
+    });
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setAutoFitColumns(true);
+    DBGridEh1->setFlat(true);
+    DBGridEh1->setEnabled(false);
+
+    DBGridEh2->setDataSource(&DAjuste);
+    DBGridEh2->setColumns({
+        GridColumn{"AJCI_FECINI", fromCp1252(CAjusteAJCI_FECINI.displayName()), -1},
+        GridColumn{"AJCI_FECFIN", fromCp1252(CAjusteAJCI_FECFIN.displayName()), -1},
+        GridColumn{"AJCI_PORC", fromCp1252(CAjusteAJCI_PORC.displayName()), 59},
+        GridColumn{"AJCI_FACTOR", fromCp1252(CAjusteAJCI_FACTOR.displayName()), 63},
+    });
+    DBGridEh2->setReadOnly(false);
+    DBGridEh2->setAutoFitColumns(false);
+    DBGridEh2->setFlat(false);
+    DBGridEh2->setEnterAsTab(true);
+
+    DBNavigator1->setDataSource(&DAjuste);
+    DBNavigator1->setVisibleButtons(plat::ui::DbNavigator::kDefaultButtons);
+
+    // The hourglass while the connection opens: a database call holds the loop.
+    Tarnix->onBusy = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+}
+
+void Tfquellar::bindHandlers()
+{
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { plat::ui::guarded([this] { SpeedButton3Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { plat::ui::guarded([this] { SpeedButton2Click(); }); });
+
+    // Cia's exit: the focus moved from Cia to another control of this window. Switching to
+    // another application, a popup or a message box leaves the focus outside the window
+    // (or nowhere) and is no exit.
+    ciaExitWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == Cia && now != nullptr && now != this && isAncestorOf(now))
+            plat::ui::guarded([this] { CiaExit(); });
+    });
+
+    keyPreview_ = std::make_unique<plat::ui::KeyPreview>(
+        this, [this](unsigned short& key, plat::ui::ShiftState shift) { FormKeyDown(key, shift); });
+}
+
+std::string Tfquellar::diraplicacion()
+{
+    return pos::config::diraplicacion(plat::ui::messageBoxes());
+}
+
+void Tfquellar::Repaint()
+{
+    repaint();
+}
+
+void Tfquellar::showAtStart()
+{
+    // Centred on the whole desktop, all screens together. The frame is the window
+    // system's: where it is known before the first show it is counted in.
+    QRect desktop;
+    for (QScreen* s : QGuiApplication::screens())
+        desktop = desktop.united(s->virtualGeometry());
+    const QSize outer = frameGeometry().size();
+    move(desktop.x() + (desktop.width() - outer.width()) / 2,
+         desktop.y() + (desktop.height() - outer.height()) / 2);
+    show();
+}
+
+void Tfquellar::closeEvent(QCloseEvent* event)
+{
+    plat::ui::CloseAction action = plat::ui::CloseAction::caHide;
+    // An error in the close handler stops the closing, as any escaping error does.
+    if (!plat::ui::guarded([&] { FormClose(action); }) || action == plat::ui::CloseAction::caNone) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The main window: closing it ends the message loop once this handler has returned;
+    // the window itself is destroyed only as the program ends.
+    QCoreApplication::quit();
+}
+
+bool Tfquellar::eventFilter(QObject* watched, QEvent* event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace pos::posting
