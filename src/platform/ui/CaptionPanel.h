@@ -1,13 +1,16 @@
 #pragma once
 // The captioned editor panel: a plain caption bar (highlight text on the highlight
-// colour, no close/minimise/maximise buttons, never moved by dragging) above a content
-// area. Children are put in content(): it has no layout of its own, so the window may
-// give it one or place the grid and the navigator by geometry. In Designer, children
-// added to the panel itself are moved into the content area on the first show.
+// colour, no close/minimise/maximise buttons, never moved by dragging) above the panel's
+// controls. The panel lays its child widgets out under the bar, top to bottom in the
+// order they were created: a child of fixed height (the navigator) keeps its height,
+// the others (the grid) share what is left. Children made before the panel is first
+// shown (as a layout file makes them) are taken in at that moment; later ones with
+// addControl().
 #include <QFrame>
 #include <QString>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace plat::ui {
 
@@ -23,18 +26,20 @@ public:
     QFont captionFont() const;
     void setCaptionFont(const QFont& font);
 
-    // The area under the caption bar where the panel's controls go.
-    QWidget* content() const { return content_; }
     QLabel* captionBar() const { return bar_; }
+    // Puts a child under the bar (after those already there).
+    void addControl(QWidget* child);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void adoptChildren();
+    void updateBar();
 
     QLabel* bar_;
-    QWidget* content_;
+    QVBoxLayout* layout_;
 };
 
 } // namespace plat::ui

@@ -61,11 +61,12 @@ public:
     void updateData() override;
 
 private:
-    void reset();
+    void reset(bool keepWidths = true);
 
     DataGrid* grid_;
     plat::data::DataSource* source_ = nullptr;
     std::vector<GridColumn> columns_;
+    bool autoColumns_ = true;   // one column per field, made when the dataset's fields are known
     int rows_ = 0;
 };
 
@@ -114,9 +115,11 @@ protected:
 private:
     friend class DataGridModel;
     void syncFromDataSet();      // the dataset's cursor moved: follow it
+    void rememberWidths();
+    int baseWidth(int column) const;
     void applyColumnWidths();
     void fitColumns();
-    void moveToNextCell();
+    void moveToNextCell(bool forward);
     void deleteCurrent();
     void finishCurrentEdit();
 
@@ -126,6 +129,9 @@ private:
     bool enterAsTab_ = false;
     bool flat_ = false;
     bool syncing_ = false;
+    bool inFinish_ = false;
+    int lastColumn_ = 0;
+    std::vector<int> sectionWidths_;
 };
 
 } // namespace plat::ui

@@ -1,0 +1,504 @@
+#include "platform/ui/DataGrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <numeric>
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/text/Text.h"
+#include "platform/ui/ErrorGuard.h"
+#include "platform/ui/MessageBox.h"
+
+namespace plat::ui {
+
+using plat::data::ClientDataSet;
+using plat::data::DataSetState;
+using plat::data::Field;
+using plat::data::FieldKind;
+
+namespace {
+
+bool editing(const ClientDataSet* ds)
+{
+    return ds && (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert);
+}
+
+// Characters a field shows at most, as the grid sizes a column by default.
+int displayChars(const Field& f)
+{
+    switch (f.kind()) {
+    case FieldKind::String: return std::max(1, f.size);
+    case FieldKind::Integer: return 10;
+    case FieldKind::Date: return std::max(10, static_cast<int>(plat::text::shortDateFormat().size()));
+    case FieldKind::FMTBcd: return f.size > 0 ? f.size + 2 : 10;
+    }
+    return 10;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ model
+
+DataGridModel::DataGridModel(DataGrid* grid) : QAbstractTableModel(nullptr), grid_(grid) {}
+
+DataGridModel::~DataGridModel()
+{
+    if (source_)
+        source_->removeLink(this);
+}
+
+ClientDataSet* DataGridModel::dataSet() const { return source_ ? source_->dataSet() : nullptr; }
+
+void DataGridModel::setDataSource(plat::data::DataSource* source)
+{
+    if (source == source_)
+        return;
+    if (source_)
+        source_->removeLink(this);
+    source_ = source;
+    if (source_)
+        source_->addLink(this);
+    reset();
+}
+
+void DataGridModel::setColumns(std::vector<GridColumn> columns)
+{
+    columns_ = std::move(columns);
+    autoColumns_ = columns_.empty();
+    reset(false);
+}
+
+Field* DataGridModel::fieldOf(int column) const
+{
+    ClientDataSet* ds = dataSet();
+    if (!ds || column < 0 || column >= static_cast<int>(columns_.size()))
+        return nullptr;
+    return ds->findField(columns_[static_cast<std::size_t>(column)].fieldName);
+}
+
+void DataGridModel::reset(bool keepWidths)
+{
+    if (keepWidths)
+        grid_->rememberWidths();
+    beginResetModel();
+    ClientDataSet* ds = dataSet();
+    if (autoColumns_) {
+        columns_.clear();
+        if (ds)
+            for (int i = 0; i < ds->fieldCount(); ++i)
+                columns_.push_back({ds->field(i).fieldName, {}, -1});
+    }
+    rows_ = ds && ds->active() ? ds->recordCount() : 0;
+    endResetModel();
+    grid_->applyColumnWidths();
+    grid_->syncFromDataSet();
+}
+
+int DataGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int DataGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant DataGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    Field* f = fieldOf(index.column());
+    ClientDataSet* ds = dataSet();
+    if (!f || !ds || !ds->active() || index.row() >= ds->recordCount())
+        return {};
+    return plat::text::fromCp1252(ds->textAt(index.row(), f->index()));
+}
+
+bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || grid_->readOnly())
+        return false;
+    Field* f = fieldOf(index.column());
+    ClientDataSet* ds = dataSet();
+    if (!f || !ds || !ds->active())
+        return false;
+    const std::string text = plat::text::toCp1252(value.toString());
+    return guarded([&] {
+        if (ds->currentRow() != index.row())
+            ds->moveTo(index.row());
+        // An unchanged cell starts no edit of the row.
+        if (!editing(ds) && ds->textAt(index.row(), f->index()) == text)
+            return;
+        if (!source_->edit())
+            return;
+        if (f->asString() != text)
+            f->setAsString(text);
+    });
+}
+
+QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return grid_->indicatorText(section);
+    if (section < 0 || section >= static_cast<int>(columns_.size()))
+        return {};
+    const GridColumn& c = columns_[static_cast<std::size_t>(section)];
+    if (!c.title.isEmpty())
+        return c.title;
+    if (Field* f = fieldOf(section))
+        return plat::text::fromCp1252(f->displayName());
+    return plat::text::fromCp1252(c.fieldName);
+}
+
+Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags fl = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (!grid_->readOnly() && fieldOf(index.column()))
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+void DataGridModel::dataSetChanged() { reset(); }
+
+void DataGridModel::recordChanged(Field*)
+{
+    ClientDataSet* ds = dataSet();
+    const int row = ds ? ds->currentRow() : -1;
+    if (row >= 0 && row < rows_)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void DataGridModel::scrolled()
+{
+    if (rows_ > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    grid_->syncFromDataSet();
+}
+
+void DataGridModel::stateChanged()
+{
+    ClientDataSet* ds = dataSet();
+    if ((ds && ds->active() ? ds->recordCount() : 0) != rows_) {
+        reset();
+        return;
+    }
+    if (rows_ > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+}
+
+void DataGridModel::dataSetReplaced() { reset(); }
+
+void DataGridModel::updateData() { grid_->finishCurrentEdit(); }
+
+// ------------------------------------------------------------------ grid
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<DataGridModel>(this))
+{
+    setModel(model_.get());
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(true);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setWordWrap(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsMovable(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 2);
+    verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) + 8);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    verticalHeader()->setHighlightSections(false);
+    setFlat(false);
+}
+
+DataGrid::~DataGrid()
+{
+    model_->setDataSource(nullptr);
+    setModel(nullptr);
+}
+
+void DataGrid::setDataSource(plat::data::DataSource* source) { model_->setDataSource(source); }
+
+plat::data::DataSource* DataGrid::dataSource() const { return model_->dataSource(); }
+
+ClientDataSet* DataGrid::dataSet() const { return model_->dataSet(); }
+
+void DataGrid::setColumns(std::vector<GridColumn> columns)
+{
+    sectionWidths_.clear();
+    model_->setColumns(std::move(columns));
+}
+
+const std::vector<GridColumn>& DataGrid::columns() const { return model_->columns(); }
+
+int DataGrid::defaultColumnWidth(const Field& field) const
+{
+    return displayChars(field) * fontMetrics().averageCharWidth() + 4;
+}
+
+void DataGrid::setReadOnly(bool v)
+{
+    readOnly_ = v;
+    setEditTriggers(v ? QAbstractItemView::NoEditTriggers
+                      : QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                            QAbstractItemView::EditKeyPressed);
+}
+
+void DataGrid::setAutoFitColumns(bool v)
+{
+    autoFit_ = v;
+    setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    applyColumnWidths();
+}
+
+void DataGrid::setEnterAsTab(bool v) { enterAsTab_ = v; }
+
+void DataGrid::setFlat(bool v)
+{
+    flat_ = v;
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(v ? QFrame::Plain : QFrame::Sunken);
+}
+
+QString DataGrid::indicatorText(int row) const
+{
+    ClientDataSet* ds = dataSet();
+    if (!ds || !ds->active() || row != ds->currentRow())
+        return {};
+    switch (ds->state()) {
+    case DataSetState::Insert: return QStringLiteral("I");
+    case DataSetState::Edit: return QString(QChar(0x270E));
+    default: return QString(QChar(0x25B6));
+    }
+}
+
+// The widths the columns had, so that a reset of the rows (every post, insert or delete)
+// keeps what the operator dragged them to.
+void DataGrid::rememberWidths()
+{
+    if (autoFit_ || model_->columnCount() == 0)
+        return;
+    sectionWidths_.resize(static_cast<std::size_t>(model_->columnCount()));
+    for (int c = 0; c < model_->columnCount(); ++c)
+        sectionWidths_[static_cast<std::size_t>(c)] = horizontalHeader()->sectionSize(c);
+}
+
+int DataGrid::baseWidth(int column) const
+{
+    const GridColumn& c = columns()[static_cast<std::size_t>(column)];
+    if (c.width >= 0)
+        return c.width;
+    const QFontMetrics fm(horizontalHeader()->font());
+    const int title = fm.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) + 4;
+    Field* f = model_->fieldOf(column);
+    return f ? std::max(defaultColumnWidth(*f), title) : std::max(64, title);
+}
+
+void DataGrid::applyColumnWidths()
+{
+    const int n = model_->columnCount();
+    if (autoFit_) {
+        fitColumns();
+        return;
+    }
+    for (int c = 0; c < n; ++c) {
+        const bool remembered = static_cast<int>(sectionWidths_.size()) == n;
+        horizontalHeader()->resizeSection(c, remembered ? sectionWidths_[static_cast<std::size_t>(c)] : baseWidth(c));
+    }
+}
+
+// Columns scaled in proportion to their widths so that together they fill the grid.
+void DataGrid::fitColumns()
+{
+    const int n = model_->columnCount();
+    if (n == 0)
+        return;
+    std::vector<int> base(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c)
+        base[static_cast<std::size_t>(c)] = std::max(1, baseWidth(c));
+    const int total = std::accumulate(base.begin(), base.end(), 0);
+    const int avail = std::max(n, viewport()->width());
+    int used = 0;
+    for (int c = 0; c < n; ++c) {
+        const int w = c == n - 1 ? avail - used
+                                 : static_cast<int>(static_cast<long long>(base[static_cast<std::size_t>(c)]) * avail / total);
+        horizontalHeader()->resizeSection(c, std::max(1, w));
+        used += w;
+    }
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (autoFit_)
+        fitColumns();
+}
+
+void DataGrid::syncFromDataSet()
+{
+    ClientDataSet* ds = dataSet();
+    const int row = ds && ds->active() ? ds->currentRow() : -1;
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    if (currentIndex().row() == row)
+        return;
+    const int column = std::max(0, currentIndex().isValid() ? currentIndex().column() : lastColumn_);
+    syncing_ = true;
+    setCurrentIndex(model_->index(row, std::min(column, model_->columnCount() - 1)));
+    syncing_ = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        lastColumn_ = current.column();
+    if (syncing_ || !current.isValid())
+        return;
+    ClientDataSet* ds = dataSet();
+    if (!ds || !ds->active() || current.row() == ds->currentRow())
+        return;
+    // Leaving the row finishes its edit; a row that cannot be posted keeps the cursor,
+    // and the grid goes back to it.
+    const int target = current.row();
+    if (!guarded([&] { ds->moveTo(target); }))
+        syncFromDataSet();
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (readOnly_ || !index.isValid())
+        return false;
+    if (trigger == QAbstractItemView::AnyKeyPressed) {
+        // Typing into a cell starts the edit of its row at once (the indicator shows it).
+        ClientDataSet* ds = dataSet();
+        plat::data::DataSource* src = dataSource();
+        if (!ds || !src || !ds->active())
+            return false;
+        bool ok = false;
+        if (!guarded([&] {
+                if (ds->currentRow() != index.row())
+                    ds->moveTo(index.row());
+                ok = src->edit();
+            }) || !ok)
+            return false;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool next = hint == QAbstractItemDelegate::EditNextItem ||
+                      (enterAsTab_ && hint == QAbstractItemDelegate::SubmitModelCache);
+    const bool previous = hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, next || previous ? QAbstractItemDelegate::NoHint : hint);
+    if (next)
+        moveToNextCell(true);
+    else if (previous)
+        moveToNextCell(false);
+}
+
+void DataGrid::finishCurrentEdit()
+{
+    if (state() != QAbstractItemView::EditingState || inFinish_)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        inFinish_ = true;
+        commitData(editor);
+        inFinish_ = false;
+    }
+}
+
+void DataGrid::moveToNextCell(bool forward)
+{
+    ClientDataSet* ds = dataSet();
+    const int cols = model_->columnCount();
+    const QModelIndex cur = currentIndex();
+    if (!ds || !ds->active() || cols == 0)
+        return;
+    if (!cur.isValid()) {
+        setCurrentIndex(model_->index(std::max(0, ds->currentRow()), 0));
+        return;
+    }
+    if (forward) {
+        if (cur.column() + 1 < cols) {
+            setCurrentIndex(model_->index(cur.row(), cur.column() + 1));
+        } else if (cur.row() + 1 < model_->rowCount()) {
+            setCurrentIndex(model_->index(cur.row() + 1, 0));
+        } else if (!readOnly_ && !(ds->state() == DataSetState::Insert && !ds->modified())) {
+            lastColumn_ = 0;
+            guarded([&] { ds->append(); });
+            if (currentIndex().isValid())
+                setCurrentIndex(model_->index(currentIndex().row(), 0));
+        }
+    } else {
+        if (cur.column() > 0)
+            setCurrentIndex(model_->index(cur.row(), cur.column() - 1));
+        else if (cur.row() > 0)
+            setCurrentIndex(model_->index(cur.row() - 1, cols - 1));
+    }
+}
+
+void DataGrid::deleteCurrent()
+{
+    ClientDataSet* ds = dataSet();
+    if (!ds || !ds->active() || ds->isEmpty())
+        return;
+    if (messageBoxes().confirm("Delete record?"))
+        ds->deleteRecord();
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    ClientDataSet* ds = dataSet();
+    const bool active = ds && ds->active();
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    auto handled = [&](auto&& f) {
+        guarded(f);
+        event->accept();
+    };
+
+    if (key == Qt::Key_Tab && mods == Qt::NoModifier) {
+        return handled([&] { moveToNextCell(true); });
+    }
+    if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && mods == Qt::ShiftModifier)) {
+        return handled([&] { moveToNextCell(false); });
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterAsTab_ && mods == Qt::NoModifier) {
+        return handled([&] { moveToNextCell(true); });
+    }
+    if (!active) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier && editing(ds)) {
+        return handled([&] { ds->cancel(); });
+    }
+    if (readOnly_) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Down && mods == Qt::NoModifier && ds->currentRow() == model_->rowCount() - 1) {
+        // Down past the last row appends one, except from a new row left untouched.
+        if (!(ds->state() == DataSetState::Insert && !ds->modified()))
+            handled([&] { ds->append(); });
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Insert && mods == Qt::NoModifier) {
+        return handled([&] { ds->insert(); });
+    }
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        return handled([&] { deleteCurrent(); });
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace plat::ui

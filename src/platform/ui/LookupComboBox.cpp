@@ -1,0 +1,108 @@
+#include "platform/ui/LookupComboBox.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/text/Text.h"
+#include "platform/ui/ErrorGuard.h"
+
+namespace plat::ui {
+
+LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
+}
+
+LookupComboBox::~LookupComboBox()
+{
+    if (source_)
+        source_->removeLink(this);
+}
+
+void LookupComboBox::setListSource(plat::data::DataSource* source)
+{
+    if (source == source_)
+        return;
+    if (source_)
+        source_->removeLink(this);
+    source_ = source;
+    if (source_)
+        source_->addLink(this);
+    refreshList();
+}
+
+void LookupComboBox::setKeyField(const std::string& name)
+{
+    keyField_ = name;
+    refreshList();
+}
+
+void LookupComboBox::setListField(const std::string& name)
+{
+    listField_ = name;
+    refreshList();
+}
+
+std::string LookupComboBox::text() const
+{
+    return currentIndex() < 0 ? std::string() : plat::text::toCp1252(currentText());
+}
+
+// Reads the rows by position so that filling the list leaves the dataset's cursor alone.
+void LookupComboBox::refreshList()
+{
+    filling_ = true;
+    clear();
+    keys_.clear();
+    plat::data::ClientDataSet* ds = source_ ? source_->dataSet() : nullptr;
+    plat::data::Field* key = ds ? ds->findField(keyField_) : nullptr;
+    plat::data::Field* list = ds ? ds->findField(listField_) : nullptr;
+    int chosen = -1;
+    if (ds && ds->active() && key && list) {
+        const int rows = ds->recordCount();
+        for (int r = 0; r < rows; ++r) {
+            keys_.push_back(ds->textAt(r, key->index()));
+            addItem(plat::text::fromCp1252(ds->textAt(r, list->index())));
+            if (chosen < 0 && !keyValue_.empty() && keys_.back() == keyValue_)
+                chosen = r;
+        }
+    }
+    if (chosen < 0)
+        keyValue_.clear();
+    setCurrentIndex(chosen);
+    filling_ = false;
+}
+
+bool LookupComboBox::setKeyValue(const std::string& key)
+{
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i] == key) {
+            choose(static_cast<int>(i));
+            return currentIndex() == static_cast<int>(i);
+        }
+    }
+    keyValue_.clear();
+    setCurrentIndex(-1);
+    return false;
+}
+
+void LookupComboBox::choose(int index)
+{
+    if (filling_ || index < 0 || index >= static_cast<int>(keys_.size()))
+        return;
+    const std::string key = keys_[static_cast<std::size_t>(index)];
+    const bool moved = guarded([&] {
+        plat::data::ClientDataSet* ds = source_ ? source_->dataSet() : nullptr;
+        if (ds && ds->active() && !ds->locate(keyField_, key))
+            ds->moveTo(index);
+    });
+    keyValue_ = key;
+    setCurrentIndex(index);
+    if (moved)
+        emit picked();
+}
+
+void LookupComboBox::dataSetChanged() { refreshList(); }
+void LookupComboBox::dataSetReplaced() { refreshList(); }
+
+} // namespace plat::ui
