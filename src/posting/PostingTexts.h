@@ -19,12 +19,13 @@ inline constexpr char kConnectingHead[] = "Conectando a la base de datos ";
 inline constexpr char kConnectingTail[] = " ...";
 
 // A save of the adjustment rates that the database did not take whole. `count` is how
-// many rates were left unsaved, `reason` the server's word on the first refused one.
+// many changes (rows to delete or to insert) were left unsaved, `reason` the server's
+// word on the first one it refused.
 inline std::string ratesNotSaved(int count, const std::string& reason)
 {
     if (count == 1)
-        return "No se guard\xF3 1 tarifa de ajuste: " + reason;
-    return "No se guardaron " + std::to_string(count) + " tarifas de ajuste: " + reason;
+        return "No se guard\xF3 1 cambio en las tarifas de ajuste: " + reason;
+    return "No se guardaron " + std::to_string(count) + " cambios en las tarifas de ajuste: " + reason;
 }
 
 } // namespace pos::posting::texts

@@ -1,0 +1,230 @@
+// The connection step and the posting run through the real window on demo company
+// databases (database/demo.sql says what each day and point holds).
+#include "posting/WindowFixture.h"
+
+#include "posting/PostingTexts.h"
+
+using namespace postest;
+namespace texts = pos::posting::texts;
+
+namespace {
+
+const QString kDesignCaption = QStringLiteral("Generando informe. espere un momento...");
+
+TEST(ConnectionStep, ConnectsAndReadiesTheRun)
+{
+    CompanyDb db;
+    Window w;
+    w.connect(db);
+
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_TRUE(w->Tarnix->connected());
+    EXPECT_TRUE(w->EFecIni->isEnabled());
+    EXPECT_EQ(w->EFecIni->date(), QDate::currentDate());
+    EXPECT_EQ(QApplication::focusWidget(), w->EFecIni);
+    EXPECT_TRUE(w->SpeedButton3->isEnabled());
+    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_EQ(w->Panel5->caption(), QStringLiteral("Conectando a la base de datos 01 ..."));
+    EXPECT_EQ(w->CPuntos.recordCount(), 3);
+    EXPECT_EQ(w->Pto->count(), 3);
+    // "password" took the preset Password line's place; the list keeps its order.
+    const auto& lines = w->Tarnix->params.lines();
+    const int db_ = w->Tarnix->params.indexOfName("Database");
+    const int pw = w->Tarnix->params.indexOfName("password");
+    ASSERT_GE(pw, 0);
+    EXPECT_EQ(lines[pw], "password=" + db.password());
+    EXPECT_LT(db_, pw);
+    EXPECT_EQ(w->Tarnix->params.value("Database"), db.root() + "/datos/01/tarnix.fdb");
+}
+
+TEST(ConnectionStep, AnEmptyFieldDoesNothing)
+{
+    CompanyDb db;
+    const QString u = QString::fromStdString(db.user()), p = QString::fromStdString(db.password());
+    struct Case {
+        QString company, user, password;
+    } cases[] = {{"", u, p}, {"01", "", p}, {"01", u, ""}};
+    for (const Case& c : cases) {
+        Window w;
+        w.fillAndLeaveCia(db.serverEntry(), c.user, c.password, c.company);
+        SCOPED_TRACE(c.company.toStdString() + "/" + c.user.toStdString() + "/" + c.password.toStdString());
+        EXPECT_TRUE(w.boxes.empty());
+        EXPECT_FALSE(w->Tarnix->connected());
+        EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+        EXPECT_EQ(w->Panel5->caption(), kDesignCaption);
+        EXPECT_FALSE(w->EFecIni->isEnabled());
+        EXPECT_FALSE(w->SpeedButton3->isEnabled());
+    }
+}
+
+TEST(ConnectionStep, AReconnectionKeepsTheFirstListOfPoints)
+{
+    CompanyDb db;
+    Window w;
+    w.connect(db);
+    openDirect(db)->execute(
+        "INSERT INTO PUNTO_VENTA (PTVT_ID, BODE_COD, PTVT_NOM, PREF_PRE) VALUES (9, '09', 'Nueva', 'PV09')");
+    w.setDate(2003, 1, 20);
+    w->Pto->setFocus();
+    w.connect(db);
+
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_TRUE(w->Tarnix->connected());
+    EXPECT_EQ(w->CPuntos.recordCount(), 3);
+    EXPECT_EQ(w->Pto->count(), 3);
+    EXPECT_EQ(w->EFecIni->date(), QDate::currentDate());
+    EXPECT_EQ(QApplication::focusWidget(), w->EFecIni);
+}
+
+TEST(ConnectionStep, AWrongPasswordOnTheServer)
+{
+    if (!CompanyDb::serverAvailable())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set";
+    CompanyDb db({.onServer = true});
+    Window w;
+    const QString wrong = QStringLiteral("NoEsLaClave77");
+    w.fillAndLeaveCia(db.serverEntry(), QString::fromStdString(db.user()), wrong);
+
+    ASSERT_EQ(w.boxes.errors().size(), 1u);
+    const std::string text = w.boxes.errors()[0];
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find("NoEsLaClave77"), std::string::npos) << text;
+    EXPECT_FALSE(w->Tarnix->connected());
+    EXPECT_TRUE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_EQ(w->Panel5->caption(), QStringLiteral("Conectando a la base de datos 01 ..."));
+    EXPECT_FALSE(w->EFecIni->isEnabled());
+    EXPECT_FALSE(w->SpeedButton3->isEnabled());
+    EXPECT_FALSE(w->CPuntos.active());
+
+    // The next exit from Cia tries again, and the right password connects.
+    w.boxes.clear();
+    w.connect(db);
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_TRUE(w->Tarnix->connected());
+    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_TRUE(w->SpeedButton3->isEnabled());
+}
+
+TEST(PostingRun, BeforeAnyConnectionF2ReportsTheClosedList)
+{
+    Window w;
+    w->Tusua->setFocus();
+    w.press(Qt::Key_F2);
+
+    EXPECT_EQ(w.boxes.errors(),
+              std::vector<std::string>{"CPuntos: Cannot perform this operation on a closed dataset."});
+    EXPECT_TRUE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_EQ(w->Panel5->caption(), kDesignCaption);
+}
+
+TEST(PostingRun, ErrorsThenVoucherThenNothing)
+{
+    CompanyDb db;
+    Window w;
+    w.connect(db);
+    auto check = openDirect(db);
+
+    // Almacén Sur on 14.12.2026: no account for the 5% tax.
+    w.setDate(2026, 12, 14);
+    w.choosePoint("3");
+    w.press(Qt::Key_F2);
+
+    ASSERT_EQ(w.boxes.messages(), std::vector<std::string>{texts::kPostingErrors}) << w.boxes.lastText();
+    const std::string& message = w.boxes.messages()[0];
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\r'), 1);
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+    EXPECT_EQ(message.back(), 'a');
+    EXPECT_TRUE(w->DBGridEh1->isEnabled());
+    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_FALSE(w->CRepArticulos.active());
+    // The listing reaches exactly the rows this run recorded, each with the interface name.
+    const auto recorded = rowsOf(*check, "select erro_codigo, erro_cadena from errores "
+                                         "where erro_tipodoc = 31 and erro_iddoc = 0 order by erro_item");
+    ASSERT_FALSE(recorded.empty());
+    ASSERT_EQ(w->CError.recordCount(), static_cast<int>(recorded.size()));
+    std::vector<std::vector<std::string>> listed;
+    for (w->CError.first(); !w->CError.eof(); w->CError.next()) {
+        EXPECT_EQ(w->CErrorINTERFAZ.asString(), "CONTADO SUR");
+        listed.push_back({w->CErrorERRO_CODIGO.asString(), w->CErrorERRO_CADENA.asString()});
+    }
+    std::sort(listed.begin(), listed.end());
+    auto expected = recorded;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(countOf(*check, "select count(*) from COMPROBANTES where PREF_PRE = 'PV03'"), 0);
+
+    // Caja Principal Centro on 20.01.2003 posts; the grid keeps the earlier errors.
+    w.boxes.clear();
+    w.setDate(2003, 1, 20);
+    w.choosePoint("1");
+    w->SpeedButton3->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
+    EXPECT_EQ(w->CError.recordCount(), static_cast<int>(recorded.size()));
+    EXPECT_EQ(countOf(*check, "select count(*) from FACTURAS where PREF_PRE = 'PV01' and "
+                              "FACT_FECHA = '2003-01-20' and FACT_CONTABILIZADA = 'S'"),
+              2);
+    EXPECT_EQ(countOf(*check, "select count(*) from COMPROBANTES where PREF_PRE = 'PV01' and "
+                              "COMP_FECHA = '2003-01-20' and COMP_ESTADO = 'C'"),
+              1);
+    EXPECT_EQ(w->CPuntosPTVT_ID.asInteger(), 1);
+
+    // The same day again: nothing left to post, nothing shown.
+    w.boxes.clear();
+    w.press(Qt::Key_F2);
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_FALSE(w->CRepArticulos.active());
+    EXPECT_EQ(countOf(*check, "select count(*) from COMPROBANTES where PREF_PRE = 'PV01' and "
+                              "COMP_FECHA = '2003-01-20'"),
+              1);
+}
+
+TEST(PostingRun, NoResultRow)
+{
+    CompanyDb db;
+    // A posting procedure that returns no row at all.
+    db.runIsql("SET TERM ^ ;\n"
+               "ALTER PROCEDURE contabil_facturas_contado (FECHA DATE, NIT VARCHAR(250), "
+               "PREFIJO VARCHAR(20), PUNTO INTEGER, INTERFAZ INTEGER) "
+               "RETURNS (VER CHAR(1), IDC INTEGER, ERROR INTEGER) AS BEGIN EXIT; END^\n"
+               "SET TERM ; ^\n");
+    Window w;
+    w.connect(db);
+    w.setDate(2003, 1, 20);
+    w.press(Qt::Key_F2);
+
+    EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kNothingPosted});
+    EXPECT_FALSE(w->DBGridEh1->isEnabled());
+    EXPECT_FALSE(w->CError.active());
+    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+}
+
+TEST(PostingRun, TwoPointsWithOneNamePostTheChosenOne)
+{
+    CompanyDb db;
+    // A second "Caja Norte" (PV04) whose interface has no accounts, so posting it lists
+    // errors, while the first one posts its day cleanly.
+    db.runIsql("INSERT INTO PUNTO_VENTA (PTVT_ID, BODE_COD, PTVT_NOM, PREF_PRE, TERC_NIT, SUCU_ID) "
+               "VALUES (4, '04', 'Caja Norte', 'PV04', '800123456', 1);\n"
+               "INSERT INTO INTERFAZ_VENTAS (INVE_ID, INVE_NOMBRE, TIDO_COD, PREF_PRE) "
+               "VALUES (5, 'CONTADO NORTE 2', 31, 'PV04');\n"
+               "INSERT INTO FACTURAS VALUES (20, 'PV04', 401, 4, '2003-01-20', '222222222222', 'S', 'N', NULL);\n"
+               "INSERT INTO FACTURA_IMPUESTOS VALUES (20, 19, 1000, 190);\n");
+    Window w;
+    w.connect(db);
+    ASSERT_EQ(w->CPuntos.recordCount(), 4);
+    w.setDate(2003, 1, 20);
+    w.choosePoint("4");
+    EXPECT_EQ(w->Pto->text(), "Caja Norte");
+    w.press(Qt::Key_F2);
+
+    EXPECT_EQ(w.boxes.messages(), std::vector<std::string>{texts::kPostingErrors}) << w.boxes.lastText();
+    EXPECT_EQ(w->CPuntosPTVT_ID.asInteger(), 4);
+    ASSERT_GT(w->CError.recordCount(), 0);
+    EXPECT_EQ(w->CErrorINTERFAZ.asString(), "CONTADO NORTE 2");
+    auto check = openDirect(db);
+    EXPECT_EQ(countOf(*check, "select count(*) from COMPROBANTES where PREF_PRE = 'PV02'"), 0);
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#pragma once
+// The real main window, offscreen, over a company database made for the test: boxes are
+// recorded, keys go through the window's key preview as the operator's would, and the
+// database is checked through a connection of the test's own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sql/SqlConnection.h"
+#include "platform/text/Text.h"
+#include "platform/ui/RecordingMessageBoxes.h"
+#include "posting/Tfquellar.h"
+#include "support/CompanyDb.h"
+
+namespace postest {
+
+// Settings and registry of a machine where nothing is configured, so that no test
+// reads the developer's own files.
+inline void isolateConfiguration()
+{
+    static QTemporaryDir dir;
+    qputenv("CONTABILIZAR_POS_CONFIG", (dir.path() + "/none.ini").toUtf8());
+    qputenv("CONTABILIZAR_POS_HKLM", (dir.path() + "/none.reg").toUtf8());
+}
+
+inline std::unique_ptr<plat::sql::SqlConnection> openDirect(const CompanyDb& db)
+{
+    auto c = std::make_unique<plat::sql::SqlConnection>("check");
+    for (const auto& line : db.connectionParams())
+        c->params.add(line);
+    c->setConnected(true);
+    return c;
+}
+
+// Each column of each row as text ("" for null), for comparing whole tables.
+inline std::vector<std::vector<std::string>> rowsOf(plat::sql::SqlConnection& c, const std::string& sql)
+{
+    std::vector<std::vector<std::string>> out;
+    for (const auto& row : c.select(sql).rows) {
+        std::vector<std::string> r;
+        for (const auto& v : row) {
+            if (v.null)
+                r.emplace_back();
+            else if (v.kind == plat::sql::Kind::Text)
+                r.push_back(v.text);
+            else
+                r.push_back(std::to_string(v.number));
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+inline std::int64_t countOf(plat::sql::SqlConnection& c, const std::string& sql)
+{
+    return c.select(sql).rows.at(0).at(0).number;
+}
+
+class Window {
+public:
+    Window()
+    {
+        isolateConfiguration();
+        w = std::make_unique<pos::posting::Tfquellar>();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        boxes.clear();   // what start-up said about the missing registry key
+    }
+    ~Window()
+    {
+        if (w)
+            w->hide();
+    }
+
+    pos::posting::Tfquellar& operator*() { return *w; }
+    pos::posting::Tfquellar* operator->() { return w.get(); }
+
+    // Fills the four fields and moves the focus from Cia to another control, as Tab does.
+    void fillAndLeaveCia(const std::string& server, const QString& user, const QString& password,
+                         const QString& company = QStringLiteral("01"))
+    {
+        w->Servidor->clear();
+        w->Servidor->addItem(QString::fromStdString(server));
+        w->Servidor->setCurrentIndex(0);
+        w->Tusua->setText(user);
+        w->TClave->setText(password);
+        w->Cia->setText(company);
+        w->Cia->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(w->Cia, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    void connect(const CompanyDb& db)
+    {
+        fillAndLeaveCia(db.serverEntry(), QString::fromStdString(db.user()), QString::fromStdString(db.password()));
+    }
+
+    // A key press aimed at the focused control of the window (or the window itself).
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != w.get())
+            target = w.get();
+        QTest::keyClick(target, key, mods);
+        QApplication::processEvents();
+    }
+
+    // Chooses a point in the picker by its key, as the operator's pick does.
+    void choosePoint(const std::string& id) { ASSERT_TRUE(w->Pto->setKeyValue(id)); }
+
+    void setDate(int y, int m, int d) { w->EFecIni->setDate(QDate(y, m, d)); }
+
+    plat::ui::RecordingMessageBoxes boxes;   // installed before the window exists
+    std::unique_ptr<pos::posting::Tfquellar> w;
+};
+
+} // namespace postest

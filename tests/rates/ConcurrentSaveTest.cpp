@@ -1,0 +1,130 @@
+// Two workstations saving the same day's rates: each save is whole or refused whole,
+// and what an operator was shown as saved is what the table holds. Runs on the embedded
+// engine (two attachments in this process) and, when one is given, on the loopback server.
+#include "posting/WindowFixture.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace postest;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows stored(plat::sql::SqlConnection& c)
+{
+    return rowsOf(c, "select AJCI_PORC, AJCI_FACTOR from AJUSTE_CIERRE "
+                     "where AJCI_FECINI = date '2003-01-20' order by AJCI_PORC, AJCI_FACTOR");
+}
+
+// What a window's editor shows, in the same form and order as stored().
+Rows shown(pos::posting::Tfquellar& w)
+{
+    Rows out;
+    for (int r = 0; r < w.CAjuste.recordCount(); ++r)
+        out.push_back({std::to_string(w.CAjuste.valueAt(r, w.CAjusteAJCI_PORC.index()).number),
+                       std::to_string(w.CAjuste.valueAt(r, w.CAjusteAJCI_FACTOR.index()).number)});
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(std::stoll(a[0]), std::stoll(a[1])) < std::make_pair(std::stoll(b[0]), std::stoll(b[1]));
+    });
+    return out;
+}
+
+class ConcurrentSave : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && !CompanyDb::serverAvailable())
+            GTEST_SKIP() << "FB_TEST_SERVER is not set";
+        db = std::make_unique<CompanyDb>(CompanyDb::Options{.onServer = GetParam()});
+        a = std::make_unique<Window>();
+        b = std::make_unique<Window>();
+        for (Window* w : {a.get(), b.get()}) {
+            w->w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w->w.get()));
+            w->connect(*db);
+            ASSERT_TRUE((*w)->Tarnix->connected()) << w->boxes.lastText();
+            w->setDate(2003, 1, 20);
+        }
+        check = openDirect(*db);
+    }
+    // F5 in one window: the key goes to that window, as the operator's would.
+    static void f5(Window& w)
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.w.get()));
+        w.press(Qt::Key_F5);
+    }
+    static bool editing(Window& w) { return w->AdvPanel1->isVisibleTo(w.w.get()); }
+
+    std::unique_ptr<CompanyDb> db;
+    std::unique_ptr<Window> a, b;
+    std::unique_ptr<plat::sql::SqlConnection> check;
+};
+
+TEST_P(ConcurrentSave, InTurnEachSaveReplacesTheDay)
+{
+    f5(*a);
+    a->w->CAjuste.edit();
+    a->w->CAjusteAJCI_PORC.setAsCurrency(70000);
+    const Rows aShown = shown(**a);
+    f5(*a);
+    EXPECT_TRUE(a->boxes.empty()) << a->boxes.lastText();
+    EXPECT_EQ(stored(*check), aShown);
+
+    f5(*b);
+    const Rows bShown = shown(**b);
+    f5(*b);
+    EXPECT_TRUE(b->boxes.empty()) << b->boxes.lastText();
+    EXPECT_EQ(stored(*check), bShown);
+}
+
+TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWhole)
+{
+    // Both open on the same stored rows; the first save wins, the second finds the rows it
+    // read gone and stores nothing at all, and its operator is told so.
+    f5(*a);
+    f5(*b);
+    a->w->CAjuste.edit();
+    a->w->CAjusteAJCI_PORC.setAsCurrency(70000);
+    const Rows aShown = shown(**a);
+    f5(*a);
+    EXPECT_TRUE(a->boxes.empty()) << a->boxes.lastText();
+    EXPECT_FALSE(editing(*a));
+
+    f5(*b);
+    ASSERT_EQ(b->boxes.errors().size(), 1u);
+    EXPECT_TRUE(editing(*b)) << "the refused rows stay in the editor, not saved";
+    EXPECT_EQ(stored(*check), aShown);
+}
+
+TEST_P(ConcurrentSave, ASaveWaitsForAnotherUncommittedChangeThenIsRefusedWhole)
+{
+    f5(*a);
+    // Another workstation deletes one of the day's rows in a transaction it holds open
+    // while this save runs: the save waits on the lock, then finds the row gone.
+    auto other = openDirect(*db);
+    other->startTransaction();
+    ASSERT_EQ(other->execute("delete from AJUSTE_CIERRE where AJCI_FECINI = date '2003-01-20' "
+                             "and AJCI_PORC = 19"),
+              1);
+    std::thread committer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        other->commit();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    f5(*a);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    committer.join();
+
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    ASSERT_EQ(a->boxes.errors().size(), 1u);
+    EXPECT_TRUE(editing(*a));
+    EXPECT_EQ(stored(*check), (Rows{{"50000", "9000"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentSave, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Server" : "Embedded"; });
+
+} // namespace

@@ -1,0 +1,230 @@
+// The closing-adjustment rates editor through the real window: F5 opens and saves, F2
+// saves before a run, and a save that the database does not take whole says so.
+#include "posting/WindowFixture.h"
+
+#include "posting/PostingTexts.h"
+
+using namespace postest;
+namespace texts = pos::posting::texts;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// AJCI_ID, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR (ten-thousandths) of one day's rows.
+Rows storedRates(plat::sql::SqlConnection& c, const std::string& isoDay)
+{
+    return rowsOf(c, "select AJCI_ID, AJCI_FECFIN - date '" + isoDay + "', AJCI_PORC, AJCI_FACTOR "
+                     "from AJUSTE_CIERRE where AJCI_FECINI = date '" + isoDay +
+                     "' order by AJCI_PORC, AJCI_FACTOR");
+}
+const Rows kDefaults = {{"0", "0", "0", "8000"}, {"0", "0", "50000", "8000"}, {"0", "0", "190000", "8000"}};
+const Rows kDemo2003 = {{"0", "0", "50000", "9000"}, {"0", "0", "190000", "7500"}};
+
+// The rates the editor shows, top to bottom, in ten-thousandths.
+std::vector<std::int64_t> shownRates(pos::posting::Tfquellar& w)
+{
+    std::vector<std::int64_t> out;
+    for (int r = 0; r < w.CAjuste.recordCount(); ++r)
+        out.push_back(w.CAjuste.valueAt(r, w.CAjusteAJCI_PORC.index()).number);
+    return out;
+}
+
+bool editorShown(Window& w) { return w->AdvPanel1->isVisibleTo(w.w.get()); }
+
+class RatesEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w.connect(db);
+        check = openDirect(db);
+        ASSERT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    }
+    CompanyDb db;
+    Window w;
+    std::unique_ptr<plat::sql::SqlConnection> check;
+};
+
+TEST_F(RatesEditor, F5ReplacesTheDaysRatesByTheDefaultsAndF5SavesThem)
+{
+    const Rows other = storedRates(*check, "2026-12-12");
+    ASSERT_EQ(storedRates(*check, "2003-01-20"), kDemo2003);
+
+    w.setDate(2003, 1, 20);
+    w.press(Qt::Key_F5);
+    EXPECT_TRUE(editorShown(w));
+    EXPECT_EQ(shownRates(*w), (std::vector<std::int64_t>{50000, 190000, 0}));
+    EXPECT_EQ(w->CAjusteAJCI_PORC.asCurrency(), 50000);
+    EXPECT_EQ(w->CAjusteAJCI_FACTOR.asCurrency(), 8000);
+    EXPECT_EQ(w->CAjusteAJCI_FECINI.asDate(), QDate(2003, 1, 20));
+    EXPECT_EQ(storedRates(*check, "2003-01-20"), kDemo2003) << "nothing is sent before the save";
+
+    w.press(Qt::Key_F5);
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_FALSE(editorShown(w));
+    EXPECT_FALSE(w->CAjuste.active());
+    EXPECT_EQ(storedRates(*check, "2003-01-20"), kDefaults);
+    EXPECT_EQ(storedRates(*check, "2026-12-12"), other);
+
+    // Again: still exactly the three defaults of the day.
+    w.press(Qt::Key_F5);
+    w.press(Qt::Key_F5);
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_EQ(storedRates(*check, "2003-01-20"), kDefaults);
+    EXPECT_EQ(storedRates(*check, "2026-12-12"), other);
+
+    // A day with nothing stored gets the three defaults too.
+    w.setDate(2025, 5, 5);
+    w.press(Qt::Key_F5);
+    EXPECT_EQ(shownRates(*w), (std::vector<std::int64_t>{50000, 190000, 0}));
+    w.press(Qt::Key_F5);
+    EXPECT_EQ(storedRates(*check, "2025-05-05"), kDefaults);
+}
+
+TEST_F(RatesEditor, AnEditedRateIsSavedAsEdited)
+{
+    w.setDate(2003, 1, 20);
+    w.press(Qt::Key_F5);
+    // The current row is the rate-5 one; the edit is still pending when F5 saves.
+    w->CAjuste.edit();
+    w->CAjusteAJCI_PORC.setAsCurrency(75000);
+    w.press(Qt::Key_F5);
+
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_EQ(storedRates(*check, "2003-01-20"),
+              (Rows{{"0", "0", "0", "8000"}, {"0", "0", "75000", "8000"}, {"0", "0", "190000", "8000"}}));
+}
+
+// Another workstation changes one of the day's stored rows between opening and saving,
+// so the save cannot delete it.
+void changeBehindTheEditor(plat::sql::SqlConnection& c)
+{
+    ASSERT_EQ(c.execute("update AJUSTE_CIERRE set AJCI_FACTOR = 0.7 "
+                        "where AJCI_FECINI = date '2003-01-20' and AJCI_PORC = 19"),
+              1);
+}
+const Rows kChanged2003 = {{"0", "0", "50000", "9000"}, {"0", "0", "190000", "7000"}};
+
+TEST_F(RatesEditor, ARefusedRowUnderF5CommitsNothingAndKeepsTheEditor)
+{
+    w.setDate(2003, 1, 20);
+    w.press(Qt::Key_F5);
+    changeBehindTheEditor(*check);
+    w.press(Qt::Key_F5);
+
+    ASSERT_EQ(w.boxes.errors().size(), 1u);
+    const std::string& text = w.boxes.errors()[0];
+    EXPECT_EQ(text.rfind("No se guardaron 5 cambios en las tarifas de ajuste: ", 0), 0u) << text;
+    EXPECT_NE(text.find(w->CAjuste.firstRefusalReason()), std::string::npos) << text;
+    EXPECT_TRUE(editorShown(w));
+    EXPECT_TRUE(w->CAjuste.active());
+    EXPECT_EQ(w->CAjuste.changeCount(), 5);
+    EXPECT_EQ(shownRates(*w), (std::vector<std::int64_t>{50000, 190000, 0}));
+    EXPECT_EQ(storedRates(*check, "2003-01-20"), kChanged2003);
+}
+
+TEST_F(RatesEditor, ARefusedRowUnderF2CommitsTheRestAndStopsTheRun)
+{
+    w.setDate(2003, 1, 20);
+    w.choosePoint("1");
+    w.press(Qt::Key_F5);
+    changeBehindTheEditor(*check);
+    w.press(Qt::Key_F2);
+
+    ASSERT_EQ(w.boxes.texts().size(), 1u) << "no posting run after the error";
+    EXPECT_EQ(w.boxes.errors().at(0).rfind("No se guard\xF3 1 cambio en las tarifas de ajuste: ", 0), 0u) << w.boxes.lastText();
+    EXPECT_FALSE(editorShown(w));
+    EXPECT_TRUE(w->CAjuste.active());
+    EXPECT_EQ(w->CAjuste.changeCount(), 1);
+    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_EQ(countOf(*check, "select count(*) from COMPROBANTES where COMP_FECHA = '2003-01-20'"), 0);
+    EXPECT_EQ(storedRates(*check, "2003-01-20"),
+              (Rows{{"0", "0", "0", "8000"}, {"0", "0", "50000", "8000"}, {"0", "0", "190000", "7000"},
+                    {"0", "0", "190000", "8000"}}));
+}
+
+TEST_F(RatesEditor, F2SavesAndRunsThenF5OpensWithoutARead)
+{
+    w.setDate(2003, 1, 20);
+    w.choosePoint("1");
+    w.press(Qt::Key_F5);
+    w.press(Qt::Key_F2);
+    EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
+    EXPECT_FALSE(editorShown(w));
+    EXPECT_TRUE(w->CAjuste.active());
+    EXPECT_EQ(storedRates(*check, "2003-01-20"), kDefaults);
+
+    // A row stored meanwhile by someone else is not read: the dataset was left open.
+    check->execute("insert into AJUSTE_CIERRE values (0, '2003-01-20', '2003-01-20', 10, 1)");
+    w.boxes.clear();
+    w.press(Qt::Key_F5);
+    EXPECT_TRUE(editorShown(w));
+    EXPECT_EQ(shownRates(*w), (std::vector<std::int64_t>{50000, 190000, 0}));
+    w.press(Qt::Key_F5);
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_EQ(storedRates(*check, "2003-01-20"),
+              (Rows{{"0", "0", "0", "8000"}, {"0", "0", "50000", "8000"}, {"0", "0", "100000", "10000"},
+                    {"0", "0", "190000", "8000"}}));
+}
+
+TEST_F(RatesEditor, EscWithPendingRowsWritesNothing)
+{
+    w.setDate(2003, 1, 20);
+    w.press(Qt::Key_F5);
+    w.press(Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_FALSE(w->CPuntos.active());
+    w.w.reset();   // the window and what it holds go
+    EXPECT_EQ(storedRates(*check, "2003-01-20"), kDemo2003);
+}
+
+TEST(KeyCommands, ModifiersStopEveryCommandAndTheControlStillGetsTheKey)
+{
+    Window w;
+    // Counts the presses that reach the focused edit.
+    struct Counter : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            presses += e->type() == QEvent::KeyPress;
+            return false;
+        }
+    } counter;
+    w->Tusua->setFocus();
+    w->Tusua->installEventFilter(&counter);
+
+    int expected = 0;
+    for (Qt::Key key : {Qt::Key_F2, Qt::Key_F5, Qt::Key_Escape})
+        for (Qt::KeyboardModifier mod : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+            w.press(key, mod);
+            ++expected;
+            SCOPED_TRACE(std::to_string(key) + " with " + std::to_string(mod));
+            EXPECT_EQ(counter.presses, expected);
+            EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_FALSE(w->AdvPanel1->isVisibleTo(w.w.get()));
+            EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+        }
+}
+
+TEST(KeyCommands, EscWithThePickersListOpenClosesOnlyTheList)
+{
+    CompanyDb db;
+    Window w;
+    w.connect(db);
+    w->Pto->setFocus();
+    w->Pto->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(w->isVisible());
+
+    w.press(Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+}
+
+} // namespace
