@@ -534,7 +534,7 @@ void ClientDataSet::edit()
     Row* r = currentRowPtr();
     editBackup_ = r->values;
     if (r->status == Row::Status::Stored)
-        r->original = r->values;
+        r->original = std::make_unique<std::vector<Value>>(r->values);
     modified_ = false;
     setState(DataSetState::Edit);
 }
@@ -604,11 +604,11 @@ void ClientDataSet::post()
     } else if (r->status == Row::Status::Stored) {
         bool changed = false;
         for (std::size_t i = 0; i < r->values.size(); ++i)
-            changed = changed || !sameValue(r->values[i], r->original[i]);
+            changed = changed || !sameValue(r->values[i], (*r->original)[i]);
         if (changed)
             r->status = Row::Status::Modified;
         else
-            r->original.clear();
+            r->original.reset();
     }
     editBackup_.clear();
     modified_ = false;
@@ -635,7 +635,7 @@ void ClientDataSet::cancel()
         Row* r = currentRowPtr();
         r->values = std::move(editBackup_);
         if (r->status == Row::Status::Stored)
-            r->original.clear();
+            r->original.reset();
     } else {
         return;
     }
@@ -676,8 +676,8 @@ void ClientDataSet::deleteRecord()
     } else {
         // The where-all statement needs the values as they were read.
         if (r->status == Row::Status::Modified) {
-            r->values = std::move(r->original);
-            r->original.clear();
+            r->values = std::move(*r->original);
+            r->original.reset();
         }
         r->status = Row::Status::Deleted;
     }
@@ -765,12 +765,12 @@ int ClientDataSet::applyUpdates(int maxErrors)
             } else {
                 std::string set;
                 for (std::size_t i = 0; i < fields_.size(); ++i) {
-                    if (sameValue(r->values[i], r->original[i]))
+                    if (sameValue(r->values[i], (*r->original)[i]))
                         continue;
                     set += (set.empty() ? " set " : ", ") + identifier(fields_[i]->fieldName) + " = ?";
                     params.push_back(r->values[i]);
                 }
-                sql = "update " + table + set + whereAll(r->original, params);
+                sql = "update " + table + set + whereAll(*r->original, params);
             }
             // Each change runs under a savepoint, so that a refused change leaves nothing
             // behind even when the rest is committed (a where-all delete that matched two
@@ -824,7 +824,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
                 r->values.clear();
             } else {
                 r->status = Row::Status::Stored;
-                r->original.clear();
+                r->original.reset();
             }
         }
         rows_.erase(std::remove_if(rows_.begin(), rows_.end(),

@@ -104,7 +104,9 @@ private:
     struct Row {
         enum class Status { Stored, Inserted, Modified, Deleted } status = Status::Stored;
         std::vector<plat::sql::Value> values;
-        std::vector<plat::sql::Value> original;   // as read (stored rows)
+        // As read, kept only while a stored row is being or has been edited; a pointer so
+        // that the many rows never edited cost one word, not a vector.
+        std::unique_ptr<std::vector<plat::sql::Value>> original;
     };
     struct FilterExpr {
         int fieldIndex = -1;

@@ -8,15 +8,16 @@
 
 namespace plat::sql {
 
-enum class Kind { Integer, Text, Date, Decimal, Other };
+enum class Kind : std::uint8_t { Integer, Text, Date, Decimal, Other };
 
 struct Value {
+    // Ordered so that a value packs into 48 bytes: a client dataset holds one per cell.
     Kind kind = Kind::Other;
     bool null = true;
+    int scale = 0;        // Decimal only: digits after the point
     // Integer: the value. Decimal: the unscaled value (value * 10^scale).
     // Date: the Julian day number (as QDate::toJulianDay).
     std::int64_t number = 0;
-    int scale = 0;        // Decimal only: digits after the point
     std::string text;     // Text: the bytes; Other: a readable rendering
 
     static Value null_() { return {}; }
@@ -26,6 +27,8 @@ struct Value {
     static Value ofDecimal(std::int64_t unscaled, int scale) { Value x; x.kind = Kind::Decimal; x.null = false; x.number = unscaled; x.scale = scale; return x; }
     static Value nullOf(Kind k) { Value x; x.kind = k; return x; }
 };
+
+static_assert(sizeof(Value) <= 48);
 
 struct Column {
     std::string name;     // as the server names it (alias when given)
