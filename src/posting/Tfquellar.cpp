@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QWindow>
 #include <QStringList>
 
 #include "config/InstallDir.h"
@@ -46,10 +47,10 @@ constexpr char kFlatPasswordEdit[] =
 
 } // namespace
 
-Tfquellar::Tfquellar(QWidget* parent, const pos::db::TarnixPresets& presets) : QWidget(parent)
+Tfquellar::Tfquellar(QWidget* parent, const pos::db::TarnixPresets& presets)
+    : QWidget(parent), DataComponents(presets)
 {
     setupUi(this);
-    pos::db::configureTarnix(*Tarnix, presets);
     setUpLook();
     setUpData();
     bindHandlers();
@@ -201,12 +202,15 @@ void Tfquellar::Repaint()
 
 void Tfquellar::showAtStart()
 {
-    // Centred on the whole desktop, all screens together. The frame is the window
-    // system's: where it is known before the first show it is counted in.
+    // Centred on the whole desktop, all screens together, frame included. The frame is
+    // the window system's: where it is known once the native window exists it is counted
+    // in (a reparenting X11 window manager tells it only after the first show).
     QRect desktop;
     for (QScreen* s : QGuiApplication::screens())
         desktop = desktop.united(s->virtualGeometry());
-    const QSize outer = frameGeometry().size();
+    winId();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize outer = size().grownBy(frame);
     move(desktop.x() + (desktop.width() - outer.width()) / 2,
          desktop.y() + (desktop.height() - outer.height()) / 2);
     show();

@@ -1,0 +1,353 @@
+// The main window as it stands just after start-up, built from the real layout with a
+// registry hive and a server list of the test's own.
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/text/Text.h"
+#include "platform/ui/RecordingMessageBoxes.h"
+#include "posting/Tfquellar.h"
+
+namespace {
+
+using pos::posting::Tfquellar;
+
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+
+class WindowStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        hive_ = dir_.filePath("HKLM.reg");
+        qputenv("CONTABILIZAR_POS_HKLM", QFile::encodeName(hive_));
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        qunsetenv("CONTABILIZAR_POS_HKLM");
+    }
+
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    // The suite's key; `values` are the .reg lines under it (none: the key alone).
+    void writeHive(const QByteArray& values, bool withKey = true)
+    {
+        QByteArray text = "Windows Registry Editor Version 5.00\r\n\r\n";
+        text += withKey ? "[HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018]\r\n"
+                        : "[HKEY_LOCAL_MACHINE\\Software\\Otra]\r\n";
+        writeFile(hive_, text + values);
+    }
+    // The installation directory is the temp dir, holding this server list.
+    void installWithServers(const QByteArray& serverFile)
+    {
+        writeHive("\"Directorio\"=\"" + QFile::encodeName(dir_.path()) + "\"\r\n");
+        writeFile(dir_.filePath("SERVIDORES.cfg"), serverFile);
+    }
+    Tfquellar& create()
+    {
+        window_ = std::make_unique<Tfquellar>();
+        return *window_;
+    }
+    Tfquellar& createAndShow()
+    {
+        Tfquellar& w = create();
+        w.showAtStart();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    QTemporaryDir dir_;
+    QString hive_;
+    plat::ui::RecordingMessageBoxes boxes_;
+    std::unique_ptr<Tfquellar> window_;
+};
+
+TEST_F(WindowStart, EveryControlStartsAsLaidOut)
+{
+    installWithServers("srv-uno\r\nsrv-dos\r\n");
+    Tfquellar& w = createAndShow();
+    EXPECT_TRUE(boxes_.empty()) << boxes_.lastText();
+
+    struct Row {
+        QWidget* widget;
+        bool visible;
+        bool enabled;
+        QRect geometry;   // null: not checked
+        const char* text; // nullptr: not checked
+    };
+    const QString noText;
+    const Row rows[] = {
+        {w.Panel2, true, true, QRect(0, 0, 358, 57), nullptr},
+        {w.GroupBox1, true, true, QRect(0, 57, 358, 105), nullptr},
+        {w.GroupBox2, true, true, QRect(0, 162, 358, 74), nullptr},
+        {w.Panel3, true, true, QRect(0, 236, 358, 83), nullptr},
+        {w.Panel1, true, true, QRect(0, 319, 358, 52), nullptr},
+        {w.Panel5, false, true, QRect(8, 204, 337, 41), nullptr},
+        {w.AdvPanel1, false, true, QRect(24, 104, 305, 161), nullptr},
+        {w.Label2, true, true, QRect(16, 6, 333, 49),
+         "Este programa genera la contabilizaci\xC3\xB3n de las ventas diarias de un punto de venta "
+         "registradas con el NIT del cliente de contado y con el prefijo y punto de venta especificados."},
+        {w.Label5, true, true, {}, "Servidor : "},
+        {w.Label8, true, true, {}, "Usuario : "},
+        {w.Label9, true, true, {}, "Clave : "},
+        {w.Label6, true, true, {}, "Compa\xC3\xB1\xC3\xAD" "a:"},
+        {w.Label4, true, true, {}, "Fecha:"},
+        {w.Label7, true, true, {}, "Punto:"},
+        {w.Servidor, true, true, QRect(76, 8, 120, 21), "srv-uno"},
+        {w.Tusua, true, true, QRect(76, 32, 97, 21), ""},
+        {w.TClave, true, true, QRect(76, 56, 97, 21), ""},
+        {w.Cia, true, true, QRect(76, 80, 45, 21), ""},
+        {w.EFecIni, true, false, QRect(48, 16, 89, 21), "20/01/2003"},
+        {w.Pto, true, true, QRect(198, 16, 145, 21), ""},
+        {w.DBGridEh1, true, false, QRect(1, 1, 356, 81), nullptr},
+        {w.SpeedButton3, true, false, QRect(61, 1, 65, 50), "F2: Ejecutar"},
+        {w.SpeedButton2, true, true, QRect(237, 1, 65, 50), "Esc: Cancelar"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.widget->objectName().toStdString());
+        EXPECT_EQ(r.widget->isVisible(), r.visible);
+        EXPECT_EQ(r.widget->isEnabled(), r.enabled);
+        if (!r.geometry.isNull())
+            EXPECT_EQ(r.widget->geometry(), r.geometry);
+        if (r.text == nullptr)
+            continue;
+        QString shown;
+        if (auto* l = qobject_cast<QLabel*>(r.widget))
+            shown = l->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(r.widget))
+            shown = e->text();
+        else if (auto* c = qobject_cast<QComboBox*>(r.widget))
+            shown = c->currentText();
+        else if (auto* d = qobject_cast<QDateEdit*>(r.widget))
+            shown = d->text();
+        else if (auto* b = qobject_cast<QToolButton*>(r.widget))
+            shown = b->text();
+        EXPECT_EQ(utf8(shown), r.text);
+    }
+
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Contabilizar ventas de contado"));
+    EXPECT_EQ(w.size(), QSize(358, 371));
+    EXPECT_EQ(w.GroupBox1->title(), QStringLiteral("Origen:"));
+    EXPECT_EQ(utf8(w.GroupBox2->title()), "Par\xC3\xA1metros ");
+    EXPECT_EQ(w.Panel5->caption(), QStringLiteral("Generando informe. espere un momento..."));
+    EXPECT_EQ(w.AdvPanel1->caption(), QStringLiteral("Tarifas"));
+
+    // The server picker: the file's entries in order, the first selected, no typing.
+    EXPECT_EQ(w.ServerList, (std::vector<std::string>{"srv-uno", "srv-dos"}));
+    ASSERT_EQ(w.Servidor->count(), 2);
+    EXPECT_EQ(w.Servidor->itemText(1), QStringLiteral("srv-dos"));
+    EXPECT_EQ(w.Servidor->currentIndex(), 0);
+    EXPECT_FALSE(w.Servidor->isEditable());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Servidor));
+
+    EXPECT_EQ(w.EFecIni->date(), QDate(2003, 1, 20));
+    EXPECT_TRUE(w.EFecIni->calendarPopup());
+    EXPECT_EQ(w.Pto->count(), 0);
+    EXPECT_EQ(w.DBGridEh1->model()->rowCount(), 0);
+
+    // Centred on the desktop.
+    QRect desktop;
+    for (QScreen* s : QGuiApplication::screens())
+        desktop = desktop.united(s->virtualGeometry());
+    const QRect frame = w.frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - desktop.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - desktop.center().y()), 1);
+}
+
+TEST_F(WindowStart, GridsNavigatorButtonsAndPasswordAreSetUp)
+{
+    installWithServers("srv\n");
+    Tfquellar& w = createAndShow();
+
+    auto titles = [](QAbstractItemView* grid) {
+        std::vector<std::string> out;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            out.push_back(utf8(grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+        return out;
+    };
+    EXPECT_EQ(titles(w.DBGridEh1), (std::vector<std::string>{"Descripci\xC3\xB3n", "Valor", "INTERFAZ"}));
+    EXPECT_EQ(titles(w.DBGridEh2), (std::vector<std::string>{"F.Desde", "F.Hasta", "Porc", "Factor"}));
+    EXPECT_TRUE(w.DBGridEh1->readOnly());
+    EXPECT_TRUE(w.DBGridEh1->autoFitColumns());
+    EXPECT_TRUE(w.DBGridEh1->flat());
+    EXPECT_FALSE(w.DBGridEh2->readOnly());
+    EXPECT_FALSE(w.DBGridEh2->autoFitColumns());
+    EXPECT_FALSE(w.DBGridEh2->flat());
+    EXPECT_TRUE(w.DBGridEh2->enterAsTab());
+    EXPECT_EQ(w.DBGridEh1->dataSource(), &w.DError);
+    EXPECT_EQ(w.DBGridEh2->dataSource(), &w.DAjuste);
+    EXPECT_EQ(w.DBNavigator1->dataSource(), &w.DAjuste);
+    EXPECT_EQ(w.Pto->listSource(), &w.DPuntos);
+    EXPECT_EQ(w.Pto->keyField(), "PTVT_ID");
+    EXPECT_EQ(w.Pto->listField(), "PTVT_NOM");
+
+    // Exactly seven navigator buttons: first, prior, next, last, insert, delete, cancel.
+    using N = plat::ui::DbNavigator;
+    std::vector<int> shown;
+    for (int b = 0; b < N::kButtonCount; ++b)
+        if (!w.DBNavigator1->button(static_cast<N::Button>(b))->isHidden())
+            shown.push_back(b);
+    EXPECT_EQ(shown, (std::vector<int>{N::nbFirst, N::nbPrior, N::nbNext, N::nbLast, N::nbInsert,
+                                       N::nbDelete, N::nbCancel}));
+    EXPECT_EQ(w.DBNavigator1->height(), 18);
+
+    // The speed buttons never take the focus, even when clicked.
+    for (plat::ui::SpeedButton* b : {w.SpeedButton3, w.SpeedButton2}) {
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_EQ(b->iconSize(), QSize(46, 32));
+    }
+
+    // The password edit shows one "*" per character and holds what was typed.
+    w.TClave->setFocus();
+    QTest::keyClicks(w.TClave, QStringLiteral("s3creto"));
+    EXPECT_EQ(w.TClave->text(), QStringLiteral("s3creto"));
+    EXPECT_EQ(w.TClave->displayText(), QStringLiteral("*******"));
+}
+
+TEST_F(WindowStart, TabRunsOverTheEnabledControlsBeforeAnyConnection)
+{
+    installWithServers("srv\n");
+    Tfquellar& w = createAndShow();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Servidor));
+
+    const std::vector<QWidget*> expected{w.Tusua, w.TClave, w.Cia, w.Pto, w.Servidor};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << "expected " << next->objectName().toStdString() << ", focus on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    }
+    EXPECT_TRUE(boxes_.empty()) << boxes_.lastText();
+}
+
+TEST_F(WindowStart, ResizingStretchesTheAlignedPanelsOnly)
+{
+    installWithServers("srv\n");
+    Tfquellar& w = createAndShow();
+    QWidget* fixed[] = {w.Panel5, w.AdvPanel1, w.SpeedButton3, w.SpeedButton2, w.Servidor, w.Cia, w.EFecIni, w.Pto};
+    std::vector<QRect> before;
+    for (QWidget* f : fixed)
+        before.push_back(f->geometry());
+
+    w.resize(600, 500);
+    QTRY_COMPARE(w.Panel2->width(), 600);
+    for (QWidget* p : {static_cast<QWidget*>(w.Panel2), static_cast<QWidget*>(w.GroupBox1),
+                       static_cast<QWidget*>(w.GroupBox2), static_cast<QWidget*>(w.Panel3),
+                       static_cast<QWidget*>(w.Panel1)})
+        EXPECT_EQ(p->width(), 600) << p->objectName().toStdString();
+    EXPECT_EQ(w.Panel2->height(), 57);
+    EXPECT_EQ(w.GroupBox1->height(), 105);
+    EXPECT_EQ(w.GroupBox2->height(), 74 + 129);
+    EXPECT_EQ(w.Panel3->height(), 83);
+    EXPECT_EQ(w.Panel1->height(), 52);
+    EXPECT_EQ(w.Panel1->geometry().bottom(), 499);
+    EXPECT_EQ(w.DBGridEh1->width(), 598);
+    for (size_t i = 0; i < std::size(fixed); ++i)
+        EXPECT_EQ(fixed[i]->geometry(), before[i]) << fixed[i]->objectName().toStdString();
+}
+
+TEST_F(WindowStart, EditorPanelLiesAboveTheMessagePanelWhichCoversTheFrame)
+{
+    installWithServers("srv\n");
+    Tfquellar& w = createAndShow();
+    auto inside = [](QWidget* child, QWidget* panel) { return child == panel || panel->isAncestorOf(child); };
+
+    w.Panel5->show();
+    // Over GroupBox2 and Panel3 the message panel is what shows.
+    EXPECT_TRUE(inside(w.childAt(12, 210), w.Panel5));
+    EXPECT_TRUE(inside(w.childAt(12, 240), w.Panel5));
+
+    w.AdvPanel1->show();
+    EXPECT_TRUE(inside(w.childAt(100, 220), w.AdvPanel1));
+    EXPECT_TRUE(inside(w.childAt(12, 220), w.Panel5));
+    // Over the connection group as well.
+    EXPECT_TRUE(inside(w.childAt(100, 120), w.AdvPanel1));
+}
+
+TEST_F(WindowStart, MissingRegistryKeyIsToldBeforeTheWindowShows)
+{
+    writeHive("", /*withKey=*/false);
+    Tfquellar& w = create();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_.boxes()[0].kind, plat::ui::RecordingMessageBoxes::Kind::Message);
+    EXPECT_EQ(boxes_.boxes()[0].text,
+              "No se encontr\xF3 la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio");
+    // The list is then looked for at the root, where the test machine has none.
+    if (!QFile::exists(QStringLiteral("/SERVIDORES.cfg")))
+        EXPECT_EQ(w.Servidor->count(), 0);
+}
+
+TEST_F(WindowStart, DirectoryOfTheWrongTypeShowsTheErrorAndAnEmptyPicker)
+{
+    writeFile(dir_.filePath("SERVIDORES.cfg"), "srv\r\n");
+    writeHive("\"Directorio\"=dword:00000001\r\n");
+    Tfquellar& w = createAndShow();
+    // The text ends in a quote, whose code is below that of ".": the box adds no full stop.
+    EXPECT_EQ(boxes_.errors(), std::vector<std::string>{"Invalid data type for 'Directorio'"});
+    EXPECT_TRUE(w.ServerList.empty());
+    EXPECT_EQ(w.Servidor->count(), 0);
+    EXPECT_EQ(w.Servidor->currentIndex(), -1);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(WindowStart, EmptyServerListLeavesNothingSelected)
+{
+    installWithServers("");
+    Tfquellar& w = createAndShow();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(w.Servidor->count(), 0);
+    EXPECT_EQ(w.Servidor->currentIndex(), -1);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Servidor));
+}
+
+// Cia's exit runs the connection step only when the focus goes to another control of the
+// window; switching to another window is no exit. With the three fields filled the step
+// tries a database that does not exist, so its error box tells whether it ran.
+TEST_F(WindowStart, LeavingCiaForAnotherWindowIsNoExit)
+{
+    installWithServers(QFile::encodeName(dir_.path()) + "\n");
+    Tfquellar& w = createAndShow();
+    w.Tusua->setText(QStringLiteral("SYSDBA"));
+    w.TClave->setText(QStringLiteral("masterkey"));
+    w.Cia->setText(QStringLiteral("nada"));
+    w.Cia->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Cia));
+
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(boxes_.empty()) << boxes_.lastText();
+
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Cia));
+    EXPECT_TRUE(boxes_.empty()) << boxes_.lastText();
+
+    QTest::keyClick(w.Cia, Qt::Key_Tab);
+    EXPECT_EQ(boxes_.errors().size(), 1u);
+}
+
+} // namespace
