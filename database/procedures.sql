@@ -153,8 +153,9 @@ BEGIN
   VALUES (:IDC, 31, :FECHA, :PREFIJO, :PUNTO, :NIT, :INTERFAZ,
           'VENTAS DE CONTADO ' || :PREFIJO || ' PUNTO ' || :PUNTO, 'P');
 
-  /* Claim the invoices. A concurrent run over the same invoices waits here on the row
-     locks and then fails with an update conflict instead of claiming them too. */
+  /* Claim the invoices. A concurrent run over the same invoices (here or at the
+     take-back above) waits on their row locks and then fails with an update conflict
+     instead of claiming them too. */
   UPDATE FACTURAS f SET COMP_ID = :IDC
    WHERE f.FACT_FECHA = :FECHA AND f.PREF_PRE = :PREFIJO AND f.PTVT_ID = :PUNTO
      AND f.TERC_NIT = :NIT AND f.FACT_CONTADO = 'S'
