@@ -1,5 +1,6 @@
 #include "platform/ui/DataGrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -68,7 +69,7 @@ void DataGridModel::setColumns(std::vector<GridColumn> columns)
 {
     columns_ = std::move(columns);
     autoColumns_ = columns_.empty();
-    reset(false);
+    reset();
 }
 
 Field* DataGridModel::fieldOf(int column) const
@@ -79,10 +80,9 @@ Field* DataGridModel::fieldOf(int column) const
     return ds->findField(columns_[static_cast<std::size_t>(column)].fieldName);
 }
 
-void DataGridModel::reset(bool keepWidths)
+void DataGridModel::reset()
 {
-    if (keepWidths)
-        grid_->rememberWidths();
+    grid_->applying_ = true;
     beginResetModel();
     ClientDataSet* ds = dataSet();
     if (autoColumns_) {
@@ -93,7 +93,9 @@ void DataGridModel::reset(bool keepWidths)
     }
     rows_ = ds && ds->active() ? ds->recordCount() : 0;
     endResetModel();
+    grid_->applying_ = false;
     grid_->applyColumnWidths();
+    grid_->keepFocusAfterReset();
     grid_->syncFromDataSet();
 }
 
@@ -214,6 +216,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(std::make_uniqu
     verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) + 8);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::columnResized);
     setFlat(false);
 }
 
@@ -231,7 +234,7 @@ ClientDataSet* DataGrid::dataSet() const { return model_->dataSet(); }
 
 void DataGrid::setColumns(std::vector<GridColumn> columns)
 {
-    sectionWidths_.clear();
+    userWidths_.clear();
     model_->setColumns(std::move(columns));
 }
 
@@ -278,15 +281,24 @@ QString DataGrid::indicatorText(int row) const
     }
 }
 
-// The widths the columns had, so that a reset of the rows (every post, insert or delete)
-// keeps what the operator dragged them to.
-void DataGrid::rememberWidths()
+// A width the operator dragged a column to is kept through every reset of the rows
+// (each post, insert or delete resets them).
+void DataGrid::columnResized(int column, int, int newSize)
 {
-    if (autoFit_ || model_->columnCount() == 0)
+    if (applying_ || autoFit_ || column < 0)
         return;
-    sectionWidths_.resize(static_cast<std::size_t>(model_->columnCount()));
-    for (int c = 0; c < model_->columnCount(); ++c)
-        sectionWidths_[static_cast<std::size_t>(c)] = horizontalHeader()->sectionSize(c);
+    if (static_cast<int>(userWidths_.size()) <= column)
+        userWidths_.resize(static_cast<std::size_t>(column) + 1, -1);
+    userWidths_[static_cast<std::size_t>(column)] = newSize;
+}
+
+// Closing the cell editor on a reset of the rows would leave the focus nowhere: the grid
+// takes it back.
+void DataGrid::keepFocusAfterReset()
+{
+    QWidget* f = QApplication::focusWidget();
+    if (f && f != this && isAncestorOf(f) && !f->isVisible())
+        setFocus();
 }
 
 int DataGrid::baseWidth(int column) const
@@ -302,15 +314,16 @@ int DataGrid::baseWidth(int column) const
 
 void DataGrid::applyColumnWidths()
 {
-    const int n = model_->columnCount();
     if (autoFit_) {
         fitColumns();
         return;
     }
-    for (int c = 0; c < n; ++c) {
-        const bool remembered = static_cast<int>(sectionWidths_.size()) == n;
-        horizontalHeader()->resizeSection(c, remembered ? sectionWidths_[static_cast<std::size_t>(c)] : baseWidth(c));
+    applying_ = true;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int user = c < static_cast<int>(userWidths_.size()) ? userWidths_[static_cast<std::size_t>(c)] : -1;
+        horizontalHeader()->resizeSection(c, user > 0 ? user : baseWidth(c));
     }
+    applying_ = false;
 }
 
 // Columns scaled in proportion to their widths so that together they fill the grid.
@@ -324,6 +337,7 @@ void DataGrid::fitColumns()
         base[static_cast<std::size_t>(c)] = std::max(1, baseWidth(c));
     const int total = std::accumulate(base.begin(), base.end(), 0);
     const int avail = std::max(n, viewport()->width());
+    applying_ = true;
     int used = 0;
     for (int c = 0; c < n; ++c) {
         const int w = c == n - 1 ? avail - used
@@ -331,6 +345,7 @@ void DataGrid::fitColumns()
         horizontalHeader()->resizeSection(c, std::max(1, w));
         used += w;
     }
+    applying_ = false;
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event)

@@ -61,7 +61,7 @@ public:
     void updateData() override;
 
 private:
-    void reset(bool keepWidths = true);
+    void reset();
 
     DataGrid* grid_;
     plat::data::DataSource* source_ = nullptr;
@@ -115,7 +115,8 @@ protected:
 private:
     friend class DataGridModel;
     void syncFromDataSet();      // the dataset's cursor moved: follow it
-    void rememberWidths();
+    void columnResized(int column, int oldSize, int newSize);
+    void keepFocusAfterReset();
     int baseWidth(int column) const;
     void applyColumnWidths();
     void fitColumns();
@@ -131,7 +132,8 @@ private:
     bool syncing_ = false;
     bool inFinish_ = false;
     int lastColumn_ = 0;
-    std::vector<int> sectionWidths_;
+    bool applying_ = false;       // widths being set by the grid, not dragged
+    std::vector<int> userWidths_; // per column; -1: none dragged
 };
 
 } // namespace plat::ui

@@ -78,15 +78,12 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !enabled_ || !targetsWindow(watched))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // A key the focused control leaves unhandled travels up to its parents, and the
-    // application's filters see it again at each of them: it counts once.
-    auto* widget = static_cast<QWidget*>(watched);
-    if (key == lastSeen_ && lastTarget_ && lastTarget_ != widget && widget->isAncestorOf(lastTarget_)) {
-        lastTarget_ = widget;
+    // A key press goes first to the window's focus widget (the window itself when none
+    // has the focus); one that the widget leaves unhandled travels up to its parents, and
+    // the application's filters see it again at each of them: it counts only the first time.
+    QWidget* first = window_->focusWidget() ? window_->focusWidget() : window_.data();
+    if (watched != first)
         return false;
-    }
-    lastSeen_ = key;
-    lastTarget_ = widget;
 
     unsigned short code = virtualKey(key->key());
     const ShiftState shift = shiftState(key->modifiers());

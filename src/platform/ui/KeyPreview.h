@@ -41,9 +41,6 @@ private:
     QPointer<QWidget> window_;
     Handler handler_;
     bool enabled_ = true;
-    // The press seen last and the widget it was last seen at (see eventFilter).
-    const QKeyEvent* lastSeen_ = nullptr;
-    QPointer<QWidget> lastTarget_;
 };
 
 } // namespace plat::ui

@@ -1,0 +1,323 @@
+// The data-aware widgets over the window's real data components and a company database:
+// the rates grid, the error grid, the navigator and the point-of-sale picker.
+#include "UiFixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/CaptionPanel.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/LookupComboBox.h"
+
+postest::CompanyDb* uitest::DataWidgetTest::db_ = nullptr;
+
+namespace {
+
+using plat::data::DataSetState;
+using plat::ui::DataGrid;
+using plat::ui::DbNavigator;
+using plat::ui::GridColumn;
+using plat::ui::LookupComboBox;
+using uitest::DataWidgetTest;
+
+class RatesGridTest : public DataWidgetTest {
+protected:
+    void SetUp() override
+    {
+        DataWidgetTest::SetUp();
+        auto* layout = new QVBoxLayout(window.get());
+        grid = new DataGrid(window.get());
+        layout->addWidget(grid);
+        grid->setEnterAsTab(true);
+        grid->setColumns({{"AJCI_FECINI", {}, -1}, {"AJCI_FECFIN", {}, -1}, {"AJCI_PORC", {}, 59},
+                          {"AJCI_FACTOR", {}, 63}});
+        grid->setDataSource(&dc->DAjuste);
+        dc->CAjuste.open();   // 5 rows, unfiltered
+        showWindow();
+        grid->setFocus();
+    }
+
+    QString cell(int row, int column) const
+    {
+        return grid->model()->data(grid->model()->index(row, column), Qt::DisplayRole).toString();
+    }
+    int rows() const { return grid->model()->rowCount(); }
+
+    DataGrid* grid = nullptr;
+};
+
+TEST_F(RatesGridTest, ShowsTheRowsWithTitlesAndWidthsAndFollowsTheCursorBothWays)
+{
+    auto& ds = dc->CAjuste;
+    ASSERT_EQ(rows(), 5);
+    QStringList titles;
+    for (int c = 0; c < 4; ++c)
+        titles << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titles, (QStringList{"F.Desde", "F.Hasta", "Porc", "Factor"}));
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(2), 59);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(3), 63);
+    // A date column takes its field's width, or its title's when that is wider.
+    const int title = grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("F.Desde")) + 4;
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(0),
+              std::max(grid->defaultColumnWidth(dc->CAjusteAJCI_FECINI), title));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("12/12/2026"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("19"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("0.8"));
+
+    // The dataset moves: the grid follows, and the indicator marks the row.
+    ds.last();
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    EXPECT_EQ(grid->indicatorText(4), QString(QChar(0x25B6)));
+    EXPECT_EQ(grid->indicatorText(0), QString());
+    // The operator clicks a row: the dataset moves.
+    const QRect r = grid->visualRect(grid->model()->index(2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(ds.currentRow(), 2);
+    EXPECT_EQ(dc->CAjusteAJCI_PORC.asString(), "5");
+
+    // A width the operator dragged survives the row resets that editing brings.
+    grid->horizontalHeader()->resizeSection(2, 80);
+    ds.insert();
+    ds.cancel();
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(2), 80);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(3), 63);
+}
+
+TEST_F(RatesGridTest, TypingEditsTheRowAndLeavingItPostsIt)
+{
+    auto& ds = dc->CAjuste;
+    grid->setCurrentIndex(grid->model()->index(1, 2));
+    ASSERT_EQ(ds.currentRow(), 1);
+    type("7");
+    EXPECT_EQ(ds.state(), DataSetState::Edit);
+    EXPECT_EQ(grid->indicatorText(1), QString(QChar(0x270E)));
+    press(Qt::Key_Return);   // Enter acts as Tab: the cell is written, the next one current
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 3));
+    EXPECT_EQ(dc->CAjusteAJCI_PORC.asCurrency(), 70000);
+    EXPECT_EQ(ds.state(), DataSetState::Edit);
+    press(Qt::Key_Tab);      // past the last column: next row, first column
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 0));
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(ds.changeCount(), 1);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("7"));
+
+    // A cell still being edited is written when the row is posted from elsewhere (a save).
+    grid->setCurrentIndex(grid->model()->index(2, 2));
+    type("3");
+    ds.checkBrowseMode();
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(cell(2, 2), QStringLiteral("3"));
+    EXPECT_EQ(ds.changeCount(), 2);
+
+    // A text that is no date is refused in the default error box; the row stays in edit.
+    grid->setCurrentIndex(grid->model()->index(3, 0));
+    type("x");
+    press(Qt::Key_Return);
+    EXPECT_EQ(boxes.errors(), std::vector<std::string>{"'x' is not a valid date."});
+    EXPECT_EQ(cell(3, 0), QStringLiteral("20/01/2003"));
+}
+
+TEST_F(RatesGridTest, ARowAddedByTheOperatorCannotBePostedAndStaysInInsertState)
+{
+    auto& ds = dc->CAjuste;
+    grid->setCurrentIndex(grid->model()->index(2, 2));
+    press(Qt::Key_Insert);
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    EXPECT_EQ(rows(), 6);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->indicatorText(2), QStringLiteral("I"));
+    type("4");
+    press(Qt::Key_Return);
+    press(Qt::Key_Up);   // leaving the row posts it, which fails on the key with no column
+    EXPECT_EQ(boxes.errors(), std::vector<std::string>{"Field 'AJCI_ID' must have a value."});
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    EXPECT_EQ(ds.currentRow(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+
+    // Esc (with no cell editor open) drops the new row.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(ds.changeCount(), 0);
+
+    // Down on the last row appends; an untouched new row is dropped on leaving it.
+    ds.last();
+    press(Qt::Key_Down);
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    EXPECT_EQ(rows(), 6);
+    EXPECT_EQ(grid->currentIndex().row(), 5);
+    press(Qt::Key_Down);   // from an untouched new row: nothing more
+    EXPECT_EQ(rows(), 6);
+    press(Qt::Key_Up);
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+}
+
+TEST_F(RatesGridTest, CtrlDeleteAsksFirst)
+{
+    auto& ds = dc->CAjuste;
+    boxes.answerNext(false);
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(rows(), 5);
+    boxes.answerNext(true);
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(ds.changeCount(), 1);
+    EXPECT_EQ(boxes.confirmations(), (std::vector<std::string>{"Delete record?", "Delete record?"}));
+}
+
+TEST_F(RatesGridTest, ReadOnlyGridChangesNothing)
+{
+    auto& ds = dc->CAjuste;
+    grid->setReadOnly(true);
+    grid->setCurrentIndex(grid->model()->index(4, 2));
+    type("9");
+    press(Qt::Key_Insert);
+    press(Qt::Key_Down);
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RatesGridTest, AutoFitFillsTheWidthAlsoAfterResizing)
+{
+    grid->setAutoFitColumns(true);
+    for (int width : {300, 520}) {
+        window->resize(width, 300);
+        QApplication::processEvents();
+        int total = 0;
+        for (int c = 0; c < 4; ++c)
+            total += grid->horizontalHeader()->sectionSize(c);
+        EXPECT_EQ(total, grid->viewport()->width()) << width;
+        // Proportions follow the starting widths: Factor (63) is wider than Porc (59).
+        EXPECT_GE(grid->horizontalHeader()->sectionSize(3), grid->horizontalHeader()->sectionSize(2));
+    }
+}
+
+TEST_F(DataWidgetTest, NavigatorShowsSevenButtonsEnabledByStateAndAsksBeforeDeleting)
+{
+    auto* nav = new DbNavigator(window.get());
+    nav->setDataSource(&dc->DAjuste);
+    showWindow();
+    using B = DbNavigator;
+    const B::Button order[] = {B::nbFirst, B::nbPrior, B::nbNext, B::nbLast, B::nbInsert, B::nbDelete, B::nbCancel};
+    std::vector<QToolButton*> visible;
+    for (auto* b : nav->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (b->isVisible())
+            visible.push_back(b);
+    ASSERT_EQ(visible.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(visible[i], nav->button(order[i])) << i;
+        EXPECT_EQ(visible[i]->focusPolicy(), Qt::NoFocus);
+    }
+    EXPECT_EQ(nav->height(), 18);
+    EXPECT_EQ(nav->focusPolicy(), Qt::NoFocus);
+
+    // Closed: nothing to do.
+    for (auto b : order)
+        EXPECT_FALSE(nav->button(b)->isEnabled()) << b;
+
+    auto& ds = dc->CAjuste;
+    ds.open();
+    EXPECT_FALSE(nav->button(B::nbFirst)->isEnabled());   // at the first row
+    EXPECT_TRUE(nav->button(B::nbNext)->isEnabled());
+    EXPECT_TRUE(nav->button(B::nbDelete)->isEnabled());
+    EXPECT_FALSE(nav->button(B::nbCancel)->isEnabled());
+    QTest::mouseClick(nav->button(B::nbLast), Qt::LeftButton);
+    EXPECT_EQ(ds.currentRow(), 4);
+    EXPECT_FALSE(nav->button(B::nbNext)->isEnabled());
+    EXPECT_TRUE(nav->button(B::nbPrior)->isEnabled());
+
+    // Delete: Cancel keeps the row, OK deletes it.
+    boxes.answerNext(false);
+    QTest::mouseClick(nav->button(B::nbDelete), Qt::LeftButton);
+    EXPECT_EQ(ds.recordCount(), 5);
+    boxes.answerNext(true);
+    QTest::mouseClick(nav->button(B::nbDelete), Qt::LeftButton);
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(boxes.confirmations(), (std::vector<std::string>{"Delete record?", "Delete record?"}));
+
+    // Insert, then cancel: the new row goes.
+    QTest::mouseClick(nav->button(B::nbInsert), Qt::LeftButton);
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    EXPECT_TRUE(nav->button(B::nbCancel)->isEnabled());
+    dc->CAjusteAJCI_PORC.setAsString("3");
+    // Moving off a new row that cannot be posted reports it and stays.
+    QTest::mouseClick(nav->button(B::nbFirst), Qt::LeftButton);
+    EXPECT_EQ(boxes.errors(), std::vector<std::string>{"Field 'AJCI_ID' must have a value."});
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    QTest::mouseClick(nav->button(B::nbCancel), Qt::LeftButton);
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(ds.recordCount(), 4);
+
+    // The set of buttons is configurable.
+    nav->setVisibleButtons((1u << B::nbPost) | (1u << B::nbEdit));
+    EXPECT_TRUE(nav->button(B::nbPost)->isVisible());
+    EXPECT_FALSE(nav->button(B::nbFirst)->isVisible());
+}
+
+TEST_F(DataWidgetTest, LookupPickerListsTheRowsAndChoosingOneMovesTheDataset)
+{
+    auto* pto = new LookupComboBox(window.get());
+    pto->setListSource(&dc->DPuntos);
+    pto->setKeyField("PTVT_ID");
+    pto->setListField("PTVT_NOM");
+    showWindow();
+    EXPECT_EQ(pto->count(), 0);   // closed: empty list
+    EXPECT_EQ(pto->text(), "");
+
+    auto& ds = dc->CPuntos;
+    ds.open();
+    ASSERT_EQ(pto->count(), 3);
+    EXPECT_EQ(pto->itemText(2), QString::fromUtf8("Almac\u00e9n Sur"));
+    EXPECT_EQ(pto->text(), "");           // opening the list chooses nothing
+    EXPECT_EQ(ds.currentRow(), 0);        // and reading it leaves the cursor alone
+
+    pto->setFocus();
+    QTest::keyClick(pto, Qt::Key_Down);   // the operator picks the next entry
+    EXPECT_EQ(pto->currentIndex(), 0);
+    QTest::keyClick(pto, Qt::Key_Down);
+    EXPECT_EQ(pto->text(), "Caja Norte");
+    EXPECT_EQ(pto->keyValue(), "2");
+    EXPECT_EQ(ds.currentRow(), 1);
+    EXPECT_EQ(dc->CPuntosPTVT_ID.asInteger(), 2);
+
+    EXPECT_TRUE(pto->setKeyValue("3"));
+    EXPECT_EQ(pto->text(), "Almac\xE9n Sur");
+    EXPECT_EQ(dc->CPuntosPTVT_NOM.asString(), "Almac\xE9n Sur");
+    EXPECT_EQ(ds.state(), DataSetState::Browse);   // it writes nothing
+
+    ds.close();
+    EXPECT_EQ(pto->count(), 0);
+    EXPECT_EQ(pto->text(), "");
+}
+
+TEST_F(DataWidgetTest, CaptionPanelLaysTheGridAndNavigatorUnderItsBar)
+{
+    auto* panel = new plat::ui::CaptionPanel(window.get());
+    panel->setCaption(QStringLiteral("Tarifas"));
+    auto* grid = new DataGrid(panel);
+    auto* nav = new DbNavigator(panel);
+    panel->setGeometry(24, 104, 305, 161);
+    showWindow();
+    QApplication::processEvents();
+    const QLabel* bar = panel->captionBar();
+    EXPECT_EQ(bar->text(), QStringLiteral("Tarifas"));
+    EXPECT_EQ(bar->geometry().top(), 0);
+    EXPECT_EQ(bar->width(), 305);
+    EXPECT_EQ(grid->geometry().top(), bar->height());
+    EXPECT_EQ(grid->geometry().bottom() + 1, nav->geometry().top());
+    EXPECT_EQ(nav->geometry().bottom(), 160);
+    EXPECT_EQ(nav->height(), 18);
+    EXPECT_EQ(bar->backgroundRole(), QPalette::Highlight);
+    EXPECT_EQ(bar->foregroundRole(), QPalette::HighlightedText);
+}
+
+} // namespace

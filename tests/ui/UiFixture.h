@@ -1,0 +1,70 @@
+#pragma once
+// A company database shared by the widget tests (they apply nothing to it) and the
+// window's data components pointed at it, fresh for each test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+#include "db/DataComponents.h"
+#include "platform/text/Text.h"
+#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/CompanyDb.h"
+
+namespace uitest {
+
+class DataWidgetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db_ = new postest::CompanyDb(); }
+    static void TearDownTestSuite()
+    {
+        delete db_;
+        db_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        plat::text::setShortDateFormatOverride(QStringLiteral("dd/MM/yyyy"));
+        dc = std::make_unique<pos::db::DataComponents>();
+        dc->Tarnix->params = plat::text::NameValueList(db_->connectionParams());
+        window = std::make_unique<QWidget>();
+        window->resize(400, 300);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        dc.reset();
+        plat::text::setShortDateFormatOverride({});
+    }
+
+    // Shows the window and waits until it takes keys, as the operator's window would.
+    void showWindow()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // A key as the operator presses it: to whatever has the focus (an open cell editor too).
+    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, mods);
+    }
+    static void type(const char* text)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClicks(target, QString::fromLatin1(text));
+    }
+
+    static postest::CompanyDb* db_;
+    std::unique_ptr<pos::db::DataComponents> dc;
+    std::unique_ptr<QWidget> window;
+    plat::ui::RecordingMessageBoxes boxes;
+};
+
+} // namespace uitest
