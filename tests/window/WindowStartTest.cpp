@@ -126,8 +126,9 @@ TEST_F(WindowStart, EveryControlStartsAsLaidOut)
         SCOPED_TRACE(r.widget->objectName().toStdString());
         EXPECT_EQ(r.widget->isVisible(), r.visible);
         EXPECT_EQ(r.widget->isEnabled(), r.enabled);
-        if (!r.geometry.isNull())
+        if (!r.geometry.isNull()) {
             EXPECT_EQ(r.widget->geometry(), r.geometry);
+        }
         if (r.text == nullptr)
             continue;
         QString shown;
@@ -294,8 +295,9 @@ TEST_F(WindowStart, MissingRegistryKeyIsToldBeforeTheWindowShows)
     EXPECT_EQ(boxes_.boxes()[0].text,
               "No se encontr\xF3 la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio");
     // The list is then looked for at the root, where the test machine has none.
-    if (!QFile::exists(QStringLiteral("/SERVIDORES.cfg")))
+    if (!QFile::exists(QStringLiteral("/SERVIDORES.cfg"))) {
         EXPECT_EQ(w.Servidor->count(), 0);
+    }
 }
 
 TEST_F(WindowStart, DirectoryOfTheWrongTypeShowsTheErrorAndAnEmptyPicker)
