@@ -113,6 +113,15 @@ TEST_F(RatesGridTest, TypingEditsTheRowAndLeavingItPostsIt)
     EXPECT_EQ(cell(2, 2), QStringLiteral("3"));
     EXPECT_EQ(ds.changeCount(), 2);
 
+    // Clicking another row while a cell is being edited writes the cell and posts the row.
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    type("11");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(4, 1)).center());
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(ds.currentRow(), 4);
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("11"));
+
     // A text that is no date is refused in the default error box; the row stays in edit.
     grid->setCurrentIndex(grid->model()->index(3, 0));
     type("x");

@@ -54,11 +54,14 @@ protected:
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key, mods);
     }
+    // Each character to the focus of the moment: the first one may open a cell editor.
     static void type(const char* text)
     {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClicks(target, QString::fromLatin1(text));
+        for (const char* c = text; *c; ++c) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClicks(target, QString(QLatin1Char(*c)));
+        }
     }
 
     static postest::CompanyDb* db_;
