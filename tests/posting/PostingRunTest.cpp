@@ -130,7 +130,7 @@ TEST(PostingRun, ErrorsThenVoucherThenNothing)
     w.press(Qt::Key_F2);
 
     ASSERT_EQ(w.boxes.messages(), std::vector<std::string>{texts::kPostingErrors}) << w.boxes.lastText();
-    const std::string& message = w.boxes.messages()[0];
+    const std::string message = w.boxes.messages()[0];
     EXPECT_EQ(std::count(message.begin(), message.end(), '\r'), 1);
     EXPECT_EQ(message.find('\n'), std::string::npos);
     EXPECT_EQ(message.back(), 'a');
@@ -187,7 +187,7 @@ TEST(PostingRun, NoResultRow)
     db.runIsql("SET TERM ^ ;\n"
                "ALTER PROCEDURE contabil_facturas_contado (FECHA DATE, NIT VARCHAR(250), "
                "PREFIJO VARCHAR(20), PUNTO INTEGER, INTERFAZ INTEGER) "
-               "RETURNS (VER CHAR(1), IDC INTEGER, ERROR INTEGER) AS BEGIN EXIT; END^\n"
+               "RETURNS (VER CHAR(1), IDC INTEGER, ERROR INTEGER) AS BEGIN IF (1 = 0) THEN SUSPEND; END^\n"
                "SET TERM ; ^\n");
     Window w;
     w.connect(db);

@@ -113,7 +113,7 @@ TEST_F(RatesEditor, ARefusedRowUnderF5CommitsNothingAndKeepsTheEditor)
     w.press(Qt::Key_F5);
 
     ASSERT_EQ(w.boxes.errors().size(), 1u);
-    const std::string& text = w.boxes.errors()[0];
+    const std::string text = w.boxes.errors()[0];
     EXPECT_EQ(text.rfind("No se guardaron 5 cambios en las tarifas de ajuste: ", 0), 0u) << text;
     EXPECT_NE(text.find(w->CAjuste.firstRefusalReason()), std::string::npos) << text;
     EXPECT_TRUE(editorShown(w));

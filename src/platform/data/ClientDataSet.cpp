@@ -171,6 +171,12 @@ void ClientDataSet::bindResult(plat::sql::ResultSet&& result)
     bool identity = fields_.size() == result.columns.size();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const Field& f = *fields_[i];
+        // Fields made from this very result take their column by position: two columns
+        // may share a name ("SELECT MAX(A), MAX(B)" gives two MAX columns).
+        if (!f.persistent_) {
+            columnOf[i] = i;
+            continue;
+        }
         auto it = std::find_if(result.columns.begin(), result.columns.end(),
                                [&](const plat::sql::Column& c) { return sameName(c.name, f.fieldName); });
         if (it == result.columns.end())
