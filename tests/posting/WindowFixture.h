@@ -108,9 +108,9 @@ public:
     // A key press aimed at the focused control of the window (or the window itself).
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QWidget* target = QApplication::focusWidget();
-        if (!target || target->window() != w.get())
-            target = w.get();
+        // Where the window system delivers it: the window's focus widget, which the
+        // offscreen platform keeps even when no window is active (after a popup closed).
+        QWidget* target = w->focusWidget() ? w->focusWidget() : w.get();
         QTest::keyClick(target, key, mods);
         QApplication::processEvents();
     }

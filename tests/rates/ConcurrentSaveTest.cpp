@@ -44,10 +44,13 @@ protected:
             w->w->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w->w.get()));
             w->connect(*db);
-            ASSERT_TRUE((*w)->Tarnix->connected()) << w->boxes.lastText();
+            ASSERT_TRUE((*w)->Tarnix->connected()) << b->boxes.lastText();
             w->setDate(2003, 1, 20);
         }
         check = openDirect(*db);
+        // The boxes in force are those of the window made last; both windows show theirs there.
+        boxes = &b->boxes;
+        ASSERT_TRUE(boxes->empty()) << boxes->lastText();
     }
     // F5 in one window: the key goes to that window, as the operator's would.
     static void f5(Window& w)
@@ -61,6 +64,7 @@ protected:
     std::unique_ptr<CompanyDb> db;
     std::unique_ptr<Window> a, b;
     std::unique_ptr<plat::sql::SqlConnection> check;
+    plat::ui::RecordingMessageBoxes* boxes = nullptr;
 };
 
 TEST_P(ConcurrentSave, InTurnEachSaveReplacesTheDay)
@@ -70,13 +74,13 @@ TEST_P(ConcurrentSave, InTurnEachSaveReplacesTheDay)
     a->w->CAjusteAJCI_PORC.setAsCurrency(70000);
     const Rows aShown = shown(**a);
     f5(*a);
-    EXPECT_TRUE(a->boxes.empty()) << a->boxes.lastText();
+    EXPECT_TRUE(boxes->empty()) << boxes->lastText();
     EXPECT_EQ(stored(*check), aShown);
 
     f5(*b);
     const Rows bShown = shown(**b);
     f5(*b);
-    EXPECT_TRUE(b->boxes.empty()) << b->boxes.lastText();
+    EXPECT_TRUE(boxes->empty()) << boxes->lastText();
     EXPECT_EQ(stored(*check), bShown);
 }
 
@@ -90,11 +94,11 @@ TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWhole)
     a->w->CAjusteAJCI_PORC.setAsCurrency(70000);
     const Rows aShown = shown(**a);
     f5(*a);
-    EXPECT_TRUE(a->boxes.empty()) << a->boxes.lastText();
+    EXPECT_TRUE(boxes->empty()) << boxes->lastText();
     EXPECT_FALSE(editing(*a));
 
     f5(*b);
-    ASSERT_EQ(b->boxes.errors().size(), 1u);
+    ASSERT_EQ(boxes->errors().size(), 1u);
     EXPECT_TRUE(editing(*b)) << "the refused rows stay in the editor, not saved";
     EXPECT_EQ(stored(*check), aShown);
 }
@@ -119,7 +123,7 @@ TEST_P(ConcurrentSave, ASaveWaitsForAnotherUncommittedChangeThenIsRefusedWhole)
     committer.join();
 
     EXPECT_GE(waited, std::chrono::milliseconds(300));
-    ASSERT_EQ(a->boxes.errors().size(), 1u);
+    ASSERT_EQ(boxes->errors().size(), 1u) << ::testing::PrintToString(stored(*check));
     EXPECT_TRUE(editing(*a));
     EXPECT_EQ(stored(*check), (Rows{{"50000", "9000"}}));
 }

@@ -4,6 +4,8 @@
 
 #include "posting/PostingTexts.h"
 
+#include <QKeyEvent>
+
 using namespace postest;
 namespace texts = pos::posting::texts;
 
@@ -182,12 +184,16 @@ TEST_F(RatesEditor, EscWithPendingRowsWritesNothing)
 TEST(KeyCommands, ModifiersStopEveryCommandAndTheControlStillGetsTheKey)
 {
     Window w;
-    // Counts the presses that reach the focused edit.
+    // Counts the presses of F2, F5 and Esc that reach the focused edit (the modifier
+    // keys' own presses left out).
     struct Counter : QObject {
         int presses = 0;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            presses += e->type() == QEvent::KeyPress;
+            if (e->type() == QEvent::KeyPress) {
+                const int k = static_cast<QKeyEvent*>(e)->key();
+                presses += k == Qt::Key_F2 || k == Qt::Key_F5 || k == Qt::Key_Escape;
+            }
             return false;
         }
     } counter;
