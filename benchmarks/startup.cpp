@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     qputenv("CONTABILIZAR_POS_HKLM", QFile::encodeName(hive));
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8("Contabilizaci\xC3\xB3n ventas POS"));
+    plat::ui::setApplicationTitle("Contabilizaci\xF3n ventas POS");
     plat::ui::RecordingMessageBoxes boxes;
 
     const double firstWindow = constructShowPaint();

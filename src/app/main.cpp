@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     // The title names the program and captions every message box, the creation
     // handler's included, so it is set before any window exists.
     QApplication::setApplicationName(QStringLiteral("contabilizar-pos"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8("Contabilizaci\xC3\xB3n ventas POS"));
+    plat::ui::setApplicationTitle("Contabilizaci\xF3n ventas POS");
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
 
     plat::ui::MessageBoxesQt boxes;

@@ -59,7 +59,7 @@ BoxSeen inspectBox(const std::function<void()>& show, Qt::Key answer)
 TEST(MessageBoxesQt, PlainBoxAndErrorBox)
 {
     MessageBoxesQt real;
-    const QString title = QApplication::applicationDisplayName();
+    const QString title = QString::fromUtf8("Contabilizaci\u00f3n ventas POS");
 
     // The system's texts are Windows-1252 and may break lines with a lone CR.
     BoxSeen plain = inspectBox([&] { real.showMessage("Conexi\xF3n fallida\rIntente de nuevo"); }, Qt::Key_Escape);

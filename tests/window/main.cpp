@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/Text.h"
+#include "platform/ui/MessageBox.h"
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8("Contabilizaci\xC3\xB3n ventas POS"));
+    plat::ui::setApplicationTitle("Contabilizaci\xF3n ventas POS");
     // A fixed short date format, so that the date picker's text can be checked.
     plat::text::setShortDateFormatOverride(QStringLiteral("dd/MM/yyyy"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -32,6 +32,7 @@ private:
 };
 
 StderrMessageBoxes fallback;
+std::string title;
 std::atomic<MessageBoxes*> installed{nullptr};
 
 } // namespace
@@ -45,6 +46,16 @@ MessageBoxes& messageBoxes()
 void setMessageBoxes(MessageBoxes* boxes)
 {
     installed.store(boxes == &fallback ? nullptr : boxes);
+}
+
+void setApplicationTitle(const std::string& t)
+{
+    title = t;
+}
+
+const std::string& applicationTitle()
+{
+    return title;
 }
 
 } // namespace plat::ui

@@ -17,6 +17,11 @@ public:
     virtual bool confirm(const std::string& text) = 0;
 };
 
+// The application title, the caption of every box (Windows-1252). Kept apart from Qt's
+// display name, which the X11 platform would append to every window title.
+void setApplicationTitle(const std::string& title);
+const std::string& applicationTitle();
+
 // The boxes in force; never null once the program or a test has installed one.
 MessageBoxes& messageBoxes();
 void setMessageBoxes(MessageBoxes* boxes);   // not owned

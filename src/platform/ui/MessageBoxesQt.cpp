@@ -26,7 +26,7 @@ QMessageBox::StandardButton run(QMessageBox::Icon icon, const std::string& text,
                                 QMessageBox::StandardButton escapeButton)
 {
     QMessageBox box;
-    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setWindowTitle(plat::text::fromCp1252(applicationTitle()));
     box.setIcon(icon);
     box.setTextFormat(Qt::PlainText);
     box.setText(boxText(text));
