@@ -1,14 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <QApplication>
-
-#include "platform/text/Text.h"
+#include "support/GuiTestMain.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // Dates as the tests write them; the server reads this form too.
-    plat::text::setShortDateFormatOverride(QStringLiteral("dd.MM.yyyy"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return postest::runGuiTests(argc, argv, QStringLiteral("dd.MM.yyyy"));
 }

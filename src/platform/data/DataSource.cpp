@@ -6,6 +6,24 @@
 
 namespace plat::data {
 
+DataLink::~DataLink()
+{
+    if (linkedSource_)
+        linkedSource_->removeLink(this);
+}
+
+bool DataLink::linkTo(DataSource* source)
+{
+    if (source == linkedSource_)
+        return false;
+    if (linkedSource_)
+        linkedSource_->removeLink(this);
+    linkedSource_ = source;
+    if (linkedSource_)
+        linkedSource_->addLink(this);
+    return true;
+}
+
 DataSource::DataSource(std::string name, ComponentRegistry* owner, ClientDataSet* dataSet)
     : Component(std::move(name), owner)
 {

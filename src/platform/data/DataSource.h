@@ -11,10 +11,16 @@ namespace plat::data {
 
 class ClientDataSet;
 class Field;
+class DataSource;
 
 class DataLink {
 public:
-    virtual ~DataLink() = default;
+    virtual ~DataLink();   // leaves its source
+    DataLink() = default;
+    DataLink(const DataLink&) = delete;
+    DataLink& operator=(const DataLink&) = delete;
+
+    DataSource* linkedSource() const { return linkedSource_; }
     // Rows, filter, open/close or the field list changed: redraw everything.
     virtual void dataSetChanged() {}
     // A value of the current row changed (field null: several fields).
@@ -28,6 +34,13 @@ public:
     // Before a row is posted: a control writes the text still pending in its editor
     // into the field (as a grid's in-place editor does when the row is finished).
     virtual void updateData() {}
+
+protected:
+    // Leaves the current source and joins another (or none); false when already joined there.
+    bool linkTo(DataSource* source);
+
+private:
+    DataSource* linkedSource_ = nullptr;
 };
 
 class DataSource : public Component {

@@ -45,23 +45,13 @@ int displayChars(const Field& f)
 
 DataGridModel::DataGridModel(DataGrid* grid) : QAbstractTableModel(nullptr), grid_(grid) {}
 
-DataGridModel::~DataGridModel()
-{
-    if (source_)
-        source_->removeLink(this);
-}
 
-ClientDataSet* DataGridModel::dataSet() const { return source_ ? source_->dataSet() : nullptr; }
+ClientDataSet* DataGridModel::dataSet() const { return linkedSource() ? linkedSource()->dataSet() : nullptr; }
 
 void DataGridModel::setDataSource(plat::data::DataSource* source)
 {
-    if (source == source_)
+    if (!linkTo(source))
         return;
-    if (source_)
-        source_->removeLink(this);
-    source_ = source;
-    if (source_)
-        source_->addLink(this);
     reset();
 }
 
@@ -132,7 +122,7 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
         // An unchanged cell starts no edit of the row.
         if (!editing(ds) && ds->textAt(index.row(), f->index()) == text)
             return;
-        if (!source_->edit())
+        if (!linkedSource()->edit())
             return;
         if (f->asString() != text)
             f->setAsString(text);

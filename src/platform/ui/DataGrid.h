@@ -34,10 +34,9 @@ class DataGridModel : public QAbstractTableModel, public plat::data::DataLink {
     Q_OBJECT
 public:
     explicit DataGridModel(DataGrid* grid);
-    ~DataGridModel() override;
 
     void setDataSource(plat::data::DataSource* source);
-    plat::data::DataSource* dataSource() const { return source_; }
+    plat::data::DataSource* dataSource() const { return linkedSource(); }
     plat::data::ClientDataSet* dataSet() const;
 
     void setColumns(std::vector<GridColumn> columns);
@@ -64,7 +63,6 @@ private:
     void reset();
 
     DataGrid* grid_;
-    plat::data::DataSource* source_ = nullptr;
     std::vector<GridColumn> columns_;
     bool autoColumns_ = true;   // one column per field, made when the dataset's fields are known
     int rows_ = 0;

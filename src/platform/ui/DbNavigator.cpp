@@ -92,21 +92,11 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent)
     setVisibleButtons(kDefaultButtons);
 }
 
-DbNavigator::~DbNavigator()
-{
-    if (source_)
-        source_->removeLink(this);
-}
 
 void DbNavigator::setDataSource(plat::data::DataSource* source)
 {
-    if (source == source_)
+    if (!linkTo(source))
         return;
-    if (source_)
-        source_->removeLink(this);
-    source_ = source;
-    if (source_)
-        source_->addLink(this);
     updateButtons();
 }
 
@@ -130,7 +120,7 @@ QSize DbNavigator::sizeHint() const
 // delete while a row is shown, post and cancel while a row is being edited.
 void DbNavigator::updateButtons()
 {
-    plat::data::ClientDataSet* ds = source_ ? source_->dataSet() : nullptr;
+    plat::data::ClientDataSet* ds = linkedSource() ? linkedSource()->dataSet() : nullptr;
     const bool active = isEnabled() && ds && ds->active();
     const bool editing = active && (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert);
     const bool up = active && !ds->bof();
@@ -155,7 +145,7 @@ void DbNavigator::btnClick(Button b)
 
 void DbNavigator::doClick(Button b)
 {
-    plat::data::ClientDataSet* ds = source_ ? source_->dataSet() : nullptr;
+    plat::data::ClientDataSet* ds = linkedSource() ? linkedSource()->dataSet() : nullptr;
     if (!ds || !ds->active())
         return;
     switch (b) {

@@ -22,10 +22,9 @@ public:
                                                (1u << nbCancel);
 
     explicit DbNavigator(QWidget* parent = nullptr);
-    ~DbNavigator() override;
 
     void setDataSource(plat::data::DataSource* source);
-    plat::data::DataSource* dataSource() const { return source_; }
+    plat::data::DataSource* dataSource() const { return linkedSource(); }
 
     Buttons visibleButtons() const { return visible_; }
     void setVisibleButtons(Buttons buttons);
@@ -48,7 +47,6 @@ private:
     void updateButtons();
     void doClick(Button b);
 
-    plat::data::DataSource* source_ = nullptr;
     Buttons visible_ = kDefaultButtons;
     std::array<QToolButton*, kButtonCount> buttons_{};
 };

@@ -13,21 +13,11 @@ LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent)
     connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
 }
 
-LookupComboBox::~LookupComboBox()
-{
-    if (source_)
-        source_->removeLink(this);
-}
 
 void LookupComboBox::setListSource(plat::data::DataSource* source)
 {
-    if (source == source_)
+    if (!linkTo(source))
         return;
-    if (source_)
-        source_->removeLink(this);
-    source_ = source;
-    if (source_)
-        source_->addLink(this);
     refreshList();
 }
 
@@ -54,7 +44,7 @@ void LookupComboBox::refreshList()
     filling_ = true;
     clear();
     keys_.clear();
-    plat::data::ClientDataSet* ds = source_ ? source_->dataSet() : nullptr;
+    plat::data::ClientDataSet* ds = linkedSource() ? linkedSource()->dataSet() : nullptr;
     plat::data::Field* key = ds ? ds->findField(keyField_) : nullptr;
     plat::data::Field* list = ds ? ds->findField(listField_) : nullptr;
     int chosen = -1;
@@ -92,7 +82,7 @@ void LookupComboBox::choose(int index)
         return;
     const std::string key = keys_[static_cast<std::size_t>(index)];
     const bool moved = guarded([&] {
-        plat::data::ClientDataSet* ds = source_ ? source_->dataSet() : nullptr;
+        plat::data::ClientDataSet* ds = linkedSource() ? linkedSource()->dataSet() : nullptr;
         if (ds && ds->active() && !ds->locate(keyField_, key))
             ds->moveTo(index);
     });

@@ -14,10 +14,9 @@ class LookupComboBox : public QComboBox, public plat::data::DataLink {
     Q_OBJECT
 public:
     explicit LookupComboBox(QWidget* parent = nullptr);
-    ~LookupComboBox() override;
 
     void setListSource(plat::data::DataSource* source);
-    plat::data::DataSource* listSource() const { return source_; }
+    plat::data::DataSource* listSource() const { return linkedSource(); }
     void setKeyField(const std::string& name);
     const std::string& keyField() const { return keyField_; }
     void setListField(const std::string& name);
@@ -43,7 +42,6 @@ signals:
 private:
     void choose(int index);
 
-    plat::data::DataSource* source_ = nullptr;
     std::string keyField_;
     std::string listField_;
     std::string keyValue_;
