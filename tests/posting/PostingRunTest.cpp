@@ -228,3 +228,37 @@ TEST(PostingRun, TwoPointsWithOneNamePostTheChosenOne)
 }
 
 } // namespace
+
+namespace {
+
+// Where Tab from each control lands, as the operator walks the window.
+std::vector<std::string> tabWalk(Window& w, int steps)
+{
+    std::vector<std::string> seen;
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        seen.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    }
+    return seen;
+}
+
+TEST(ConnectionStep, TabTakesInTheDatePickerAndLaterTheErrorGrid)
+{
+    CompanyDb db;
+    Window w;
+    w.connect(db);
+    ASSERT_EQ(QApplication::focusWidget(), w->EFecIni);
+    // The error grid is still disabled: from the picker back round to the server.
+    EXPECT_EQ(tabWalk(w, 2), (std::vector<std::string>{"Pto", "Servidor"}));
+
+    w.setDate(2026, 12, 14);
+    w.choosePoint("3");
+    w.press(Qt::Key_F2);
+    ASSERT_TRUE(w->DBGridEh1->isEnabled());
+    w->EFecIni->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(tabWalk(w, 2), (std::vector<std::string>{"Pto", "DBGridEh1"}));
+}
+
+} // namespace
