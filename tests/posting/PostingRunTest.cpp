@@ -262,3 +262,33 @@ TEST(ConnectionStep, TabTakesInTheDatePickerAndLaterTheErrorGrid)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ConnectionStep, DateAndPointAreChosenFromTheKeyboard)
+{
+    CompanyDb db;
+    Window w;
+    w.connect(db);
+    ASSERT_EQ(QApplication::focusWidget(), w->EFecIni);
+    // Typed with or without the format's separators.
+    const struct {
+        const char* typed;
+        QDate date;
+    } cases[] = {{"13122026", {2026, 12, 13}}, {"20.01.2003", {2003, 1, 20}}};
+    for (const auto& c : cases) {
+        // Back from the point picker with Shift+Tab: the day is selected again.
+        w->Pto->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->Pto, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), w->EFecIni);
+        QTest::keyClicks(w->EFecIni, c.typed);
+        EXPECT_EQ(w->EFecIni->date(), c.date) << c.typed;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->Pto);
+    QTest::keyClicks(w->Pto, "Alm");
+    EXPECT_EQ(w->Pto->text(), "Almac\xE9n Sur");
+    EXPECT_EQ(w->CPuntosPTVT_ID.asInteger(), 3);
+}
+
+} // namespace
