@@ -556,36 +556,29 @@ static std::vector<Value> emptyValues(const std::vector<Field*>& fields)
 
 void ClientDataSet::insert()
 {
-    checkBrowseForMove();
-    auto row = std::make_unique<Row>();
-    row->status = Row::Status::Inserted;
-    row->values = emptyValues(fields_);
-    Row* raw = row.get();
-    Row* before = currentRowPtr();
-    auto pos = before ? std::find_if(rows_.begin(), rows_.end(), [&](auto& p) { return p.get() == before; })
-                      : rows_.end();
-    rows_.insert(pos, std::move(row));
-    const int at = before ? cursor_ : 0;
-    view_.insert(view_.begin() + at, raw);
-    cursor_ = at;
-    insertRow_ = raw;
-    modified_ = false;
-    bof_ = eof_ = false;
-    state_ = DataSetState::Insert;
-    notifyDataSetChanged();
-    notifyStateChanged();
+    startInsert(false);
 }
 
 void ClientDataSet::append()
+{
+    startInsert(true);
+}
+
+// A new empty row in insert state: before the current row, or after the last row shown.
+void ClientDataSet::startInsert(bool atEnd)
 {
     checkBrowseForMove();
     auto row = std::make_unique<Row>();
     row->status = Row::Status::Inserted;
     row->values = emptyValues(fields_);
     Row* raw = row.get();
-    rows_.push_back(std::move(row));
-    view_.push_back(raw);
-    cursor_ = static_cast<int>(view_.size()) - 1;
+    Row* before = atEnd ? nullptr : currentRowPtr();
+    auto pos = before ? std::find_if(rows_.begin(), rows_.end(), [&](auto& p) { return p.get() == before; })
+                      : rows_.end();
+    rows_.insert(pos, std::move(row));
+    const int at = before ? cursor_ : static_cast<int>(atEnd ? view_.size() : 0);
+    view_.insert(view_.begin() + at, raw);
+    cursor_ = at;
     insertRow_ = raw;
     modified_ = false;
     bof_ = eof_ = false;

@@ -115,6 +115,7 @@ private:
 
     void checkActive() const;
     void checkBrowseForMove();
+    void startInsert(bool atEnd);
     [[noreturn]] void fail(const std::string& message) const;
     void addField(Field* f);
     void removeField(Field* f);
