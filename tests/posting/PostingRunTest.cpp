@@ -232,7 +232,7 @@ TEST(PostingRun, TwoPointsWithOneNamePostTheChosenOne)
 namespace {
 
 // Where Tab from each control lands, as the operator walks the window.
-std::vector<std::string> tabWalk(Window& w, int steps)
+std::vector<std::string> tabWalk(int steps)
 {
     std::vector<std::string> seen;
     for (int i = 0; i < steps; ++i) {
@@ -250,7 +250,7 @@ TEST(ConnectionStep, TabTakesInTheDatePickerAndLaterTheErrorGrid)
     w.connect(db);
     ASSERT_EQ(QApplication::focusWidget(), w->EFecIni);
     // The error grid is still disabled: from the picker back round to the server.
-    EXPECT_EQ(tabWalk(w, 2), (std::vector<std::string>{"Pto", "Servidor"}));
+    EXPECT_EQ(tabWalk(2), (std::vector<std::string>{"Pto", "Servidor"}));
 
     w.setDate(2026, 12, 14);
     w.choosePoint("3");
@@ -258,7 +258,7 @@ TEST(ConnectionStep, TabTakesInTheDatePickerAndLaterTheErrorGrid)
     ASSERT_TRUE(w->DBGridEh1->isEnabled());
     w->EFecIni->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(tabWalk(w, 2), (std::vector<std::string>{"Pto", "DBGridEh1"}));
+    EXPECT_EQ(tabWalk(2), (std::vector<std::string>{"Pto", "DBGridEh1"}));
 }
 
 } // namespace

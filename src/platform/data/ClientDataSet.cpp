@@ -594,6 +594,12 @@ void ClientDataSet::post()
         return;
     for (DataSource* s : std::vector<DataSource*>(sources_))
         s->notifyUpdateData();
+    postRow();
+}
+
+// Posts the row in edit or insert state once the controls have written their pending text.
+void ClientDataSet::postRow()
+{
     Row* r = currentRowPtr();
     for (const Field* f : fields_)
         if (f->required && r->values[static_cast<std::size_t>(f->index())].null)
@@ -653,7 +659,7 @@ void ClientDataSet::checkBrowseMode()
     for (DataSource* s : std::vector<DataSource*>(sources_))
         s->notifyUpdateData();
     if (modified_)
-        post();
+        postRow();
     else
         cancel();
 }
@@ -867,14 +873,6 @@ void ClientDataSet::notifyStateChanged()
 {
     for (DataSource* s : std::vector<DataSource*>(sources_))
         s->notifyStateChanged();
-}
-
-std::string ClientDataSet::sqlColumnList() const
-{
-    std::string out;
-    for (const Field* f : fields_)
-        out += (out.empty() ? "" : ", ") + identifier(f->fieldName);
-    return out;
 }
 
 } // namespace plat::data

@@ -116,6 +116,7 @@ private:
     void checkActive() const;
     void checkBrowseForMove();
     void startInsert(bool atEnd);
+    void postRow();
     [[noreturn]] void fail(const std::string& message) const;
     void addField(Field* f);
     void removeField(Field* f);
@@ -130,7 +131,6 @@ private:
     void notifyRecordChanged(Field* f);
     void notifyScrolled();
     void notifyStateChanged();
-    std::string sqlColumnList() const;
 
     std::vector<Field*> fields_;
     std::vector<std::unique_ptr<Field>> ownedFields_;   // made from the result's columns
