@@ -1,5 +1,7 @@
 #include "db/Statements.h"
 
+#include <QLocale>
+
 #include "platform/text/Text.h"
 
 namespace pos::db {
@@ -15,12 +17,20 @@ void runLookUp(QueryRunner& cborrar, const std::string& statement)
     cborrar.open();
 }
 
+// The posting date is a date for the server, not a text for the operator: it goes out
+// year first, the one form Firebird reads the same way whatever the workstation's short
+// date format (it takes '05/12/2026' for May 12 and refuses '20/01/2003').
+std::string serverDate(const QDate& date)
+{
+    return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd")).toStdString();
+}
+
 } // namespace
 
 std::string sqlcontabiliza(const QDate& date, const PointOfSaleKey& point, QueryRunner& cborrar)
 {
     std::string text = sql::kPostingCallOpening;
-    text += quotedStr(plat::text::dateToStr(date));
+    text += quotedStr(serverDate(date));
     text += sql::kSeparator;
 
     // The tax id of the point's prefix wins when it holds a value; otherwise the company's

@@ -43,7 +43,8 @@ inline constexpr const char* kErrorListingBound =
 inline constexpr const char* kErrorListingTail = ") from errores where erro_tipodoc = 31 and erro_iddoc = 0)";
 } // namespace sql
 
-// Builds the posting call for one day and one point of sale, running its look-ups on
+// Builds the posting call for one day and one point of sale (the day year first,
+// 'yyyy-mm-dd', whatever the short date format), running its look-ups on
 // cborrar (close, command text, open each time). Leaves cborrar open on the interface
 // look-up, whose column 1 is the highest interface name that the error listing shows.
 // A look-up's error passes through unchanged and stops the build.

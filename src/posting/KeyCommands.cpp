@@ -14,6 +14,14 @@ void Tfquellar::FormKeyDown(unsigned short& Key, ShiftState Shift)
     if (Shift & ssShift)
         return;
 
+    // Both commands work on what the controls show: a dropped-down list closes without
+    // choosing, and a date still being typed is taken (or refused) before either command
+    // has done anything.
+    if (Key == VK_F2 || Key == VK_F5) {
+        closeDroppedDownLists();
+        EFecIni->acceptEntry();
+    }
+
     // Three separate tests on a key that never changes: one press starts one command.
     if (Key == VK_F2) {
         if (AdvPanel1->isVisibleTo(this))

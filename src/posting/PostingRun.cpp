@@ -11,6 +11,9 @@ namespace pos::posting {
 
 void Tfquellar::SpeedButton3Click()
 {
+    // The run button takes no focus: a date still being typed is taken (or refused) here.
+    EFecIni->acceptEntry();
+
     Panel5->setVisible(true);
     Repaint();
 

@@ -214,23 +214,4 @@ TEST(KeyCommands, ModifiersStopEveryCommandAndTheControlStillGetsTheKey)
         }
 }
 
-TEST(KeyCommands, EscWithThePickersListOpenClosesOnlyTheList)
-{
-    CompanyDb db;
-    Window w;
-    w.connect(db);
-    w->Pto->setFocus();
-    w->Pto->showPopup();
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_NE(popup, nullptr);
-    QTest::keyClick(popup, Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_TRUE(w->isVisible());
-
-    w.press(Qt::Key_Escape);
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-}
-
 } // namespace

@@ -42,23 +42,23 @@ protected:
 
 TEST_F(RealStatement, WorkedExampleAgainstTheServer)
 {
-    EXPECT_EQ(build(), "select * from contabil_facturas_contado('20/01/2003', '900', 'PV01', 7, 15)");
+    EXPECT_EQ(build(), "select * from contabil_facturas_contado('2003-01-20', '900', 'PV01', 7, 15)");
     // The highest name need not be the highest id's: the error listing reads this one.
     EXPECT_EQ(dc.Cborrar.field(1).asString(), "CONTADO Z'S");
 
     exec("update AUTORIZACIONES set AUTO_NITCONTADO = '' where PREF_PRE = 'PV01'");
-    EXPECT_EQ(build(), "select * from contabil_facturas_contado('20/01/2003', '100', 'PV01', 7, 15)");
+    EXPECT_EQ(build(), "select * from contabil_facturas_contado('2003-01-20', '100', 'PV01', 7, 15)");
 
     exec("update configuracion set conf_valor = null");
-    EXPECT_EQ(build(), "select * from contabil_facturas_contado('20/01/2003', '', 'PV01', 7, 15)");
+    EXPECT_EQ(build(), "select * from contabil_facturas_contado('2003-01-20', '', 'PV01', 7, 15)");
 
     exec("delete from configuracion");
-    EXPECT_EQ(build(), "select * from contabil_facturas_contado('20/01/2003', 'PV01', 7, 15)");
+    EXPECT_EQ(build(), "select * from contabil_facturas_contado('2003-01-20', 'PV01', 7, 15)");
 }
 
 TEST_F(RealStatement, PrefixWithoutInterfaceLeavesTheLastArgumentEmpty)
 {
-    EXPECT_EQ(build("PV09"), "select * from contabil_facturas_contado('20/01/2003', '100', 'PV09', 7, )");
+    EXPECT_EQ(build("PV09"), "select * from contabil_facturas_contado('2003-01-20', '100', 'PV09', 7, )");
     ASSERT_TRUE(dc.Cborrar.active());
     EXPECT_EQ(dc.Cborrar.recordCount(), 1);
     EXPECT_EQ(dc.Cborrar.field(1).asString(), "");

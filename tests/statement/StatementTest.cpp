@@ -127,37 +127,37 @@ TEST_F(PostingStatement, WorkedExample)
         std::vector<std::string> sent;
     } cases[] = {
         {"tax id of the prefix", {}, {}, {},
-         "select * from contabil_facturas_contado('20/01/2003', '900', 'PV01', 7, 15)",
+         "select * from contabil_facturas_contado('2003-01-20', '900', 'PV01', 7, 15)",
          {kTaxIdPV01, kInterfacePV01}},
         {"no row for the prefix", Rows{}, {}, {},
-         "select * from contabil_facturas_contado('20/01/2003', '100', 'PV01', 7, 15)",
+         "select * from contabil_facturas_contado('2003-01-20', '100', 'PV01', 7, 15)",
          {kTaxIdPV01, kSettings, kInterfacePV01}},
         {"empty value for the prefix", Rows{{Cell("")}}, {}, {},
-         "select * from contabil_facturas_contado('20/01/2003', '100', 'PV01', 7, 15)",
+         "select * from contabil_facturas_contado('2003-01-20', '100', 'PV01', 7, 15)",
          {kTaxIdPV01, kSettings, kInterfacePV01}},
         {"null value for the prefix", Rows{{std::nullopt}}, {}, {},
-         "select * from contabil_facturas_contado('20/01/2003', '100', 'PV01', 7, 15)",
+         "select * from contabil_facturas_contado('2003-01-20', '100', 'PV01', 7, 15)",
          {kTaxIdPV01, kSettings, kInterfacePV01}},
         {"first of several rows empty", Rows{{Cell("")}, {Cell("900")}, {Cell("901")}}, {}, {},
-         "select * from contabil_facturas_contado('20/01/2003', '100', 'PV01', 7, 15)",
+         "select * from contabil_facturas_contado('2003-01-20', '100', 'PV01', 7, 15)",
          {kTaxIdPV01, kSettings, kInterfacePV01}},
         {"null setting", Rows{}, Rows{{std::nullopt}}, {},
-         "select * from contabil_facturas_contado('20/01/2003', '', 'PV01', 7, 15)",
+         "select * from contabil_facturas_contado('2003-01-20', '', 'PV01', 7, 15)",
          {kTaxIdPV01, kSettings, kInterfacePV01}},
         {"empty setting", Rows{}, Rows{{Cell("")}}, {},
-         "select * from contabil_facturas_contado('20/01/2003', '', 'PV01', 7, 15)",
+         "select * from contabil_facturas_contado('2003-01-20', '', 'PV01', 7, 15)",
          {kTaxIdPV01, kSettings, kInterfacePV01}},
         {"no setting: four arguments", Rows{}, Rows{}, {},
-         "select * from contabil_facturas_contado('20/01/2003', 'PV01', 7, 15)",
+         "select * from contabil_facturas_contado('2003-01-20', 'PV01', 7, 15)",
          {kTaxIdPV01, kSettings, kInterfacePV01}},
         {"no interface of type 31", {}, {}, Rows{{std::nullopt, std::nullopt}},
-         "select * from contabil_facturas_contado('20/01/2003', '900', 'PV01', 7, )",
+         "select * from contabil_facturas_contado('2003-01-20', '900', 'PV01', 7, )",
          {kTaxIdPV01, kInterfacePV01}},
         {"interface look-up without a row", {}, {}, Rows{},
-         "select * from contabil_facturas_contado('20/01/2003', '900', 'PV01', 7, ",
+         "select * from contabil_facturas_contado('2003-01-20', '900', 'PV01', 7, ",
          {kTaxIdPV01, kInterfacePV01}},
         {"tax id carried byte for byte and quoted", Rows{{Cell("O'Ne\xF3l")}}, {}, {},
-         "select * from contabil_facturas_contado('20/01/2003', 'O''Ne\xF3l', 'PV01', 7, 15)",
+         "select * from contabil_facturas_contado('2003-01-20', 'O''Ne\xF3l', 'PV01', 7, 15)",
          {kTaxIdPV01, kInterfacePV01}},
     };
     for (const auto& c : cases) {
@@ -194,7 +194,7 @@ TEST_F(PostingStatement, EveryLookUpClosesSetsItsTextAndOpens)
     r.sent.clear();
     r.results[kTaxIdPV01] = {{Cell("900")}};
     EXPECT_EQ(sqlcontabiliza(date, pv01, r),
-              "select * from contabil_facturas_contado('20/01/2003', '900', 'PV01', 7, 15)");
+              "select * from contabil_facturas_contado('2003-01-20', '900', 'PV01', 7, 15)");
     EXPECT_EQ(r.log.front(), "close");
     EXPECT_EQ(r.sent, (std::vector<std::string>{kTaxIdPV01, kInterfacePV01}));
 }
@@ -210,17 +210,17 @@ TEST_F(PostingStatement, PrefixIsQuotedTheSameInAllThreePlaces)
         {{"A'1", "3"},
          "SELECT AUTO_NITCONTADO FROM AUTORIZACIONES WHERE PREF_PRE = 'A''1'",
          "SELECT MAX(INVE_ID), MAX(INVE_NOMBRE) FROM INTERFAZ_VENTAS WHERE TIDO_COD = 31 AND PREF_PRE = 'A''1'",
-         "select * from contabil_facturas_contado('20/01/2003', '900', 'A''1', 3, 15)"},
+         "select * from contabil_facturas_contado('2003-01-20', '900', 'A''1', 3, 15)"},
         // A null prefix reads as the empty text.
         {{"", "3"},
          "SELECT AUTO_NITCONTADO FROM AUTORIZACIONES WHERE PREF_PRE = ''",
          "SELECT MAX(INVE_ID), MAX(INVE_NOMBRE) FROM INTERFAZ_VENTAS WHERE TIDO_COD = 31 AND PREF_PRE = ''",
-         "select * from contabil_facturas_contado('20/01/2003', '900', '', 3, 15)"},
+         "select * from contabil_facturas_contado('2003-01-20', '900', '', 3, 15)"},
         // No point of sale at all: both the prefix and the id are empty.
         {{"", ""},
          "SELECT AUTO_NITCONTADO FROM AUTORIZACIONES WHERE PREF_PRE = ''",
          "SELECT MAX(INVE_ID), MAX(INVE_NOMBRE) FROM INTERFAZ_VENTAS WHERE TIDO_COD = 31 AND PREF_PRE = ''",
-         "select * from contabil_facturas_contado('20/01/2003', '900', '', , 15)"},
+         "select * from contabil_facturas_contado('2003-01-20', '900', '', , 15)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point.prefix + "/" + c.point.id);
@@ -232,18 +232,18 @@ TEST_F(PostingStatement, PrefixIsQuotedTheSameInAllThreePlaces)
     }
 }
 
-TEST_F(PostingStatement, DateGoesOutInTheShortDateFormatUnchanged)
+TEST_F(PostingStatement, DateGoesOutYearFirstWhateverTheShortDateFormat)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"yyyy-MM-dd", "select * from contabil_facturas_contado('2003-01-20', '900', 'PV01', 7, 15)"},
-        {"MM/dd/yy", "select * from contabil_facturas_contado('01/20/03', '900', 'PV01', 7, 15)"},
-        {"dd-MMM-yyyy", "select * from contabil_facturas_contado('20-Jan-2003', '900', 'PV01', 7, 15)"},
-    };
-    for (const auto& [pattern, statement] : cases) {
+    for (const char* pattern : {"MM/dd/yy", "dd-MMM-yyyy", "yyyy-MM-dd", "d.M.yyyy"}) {
         plat::text::setShortDateFormatOverride(QString::fromLatin1(pattern));
         ScriptedRunner r = example();
-        EXPECT_EQ(sqlcontabiliza(date, pv01, r), statement) << pattern;
+        EXPECT_EQ(sqlcontabiliza(date, pv01, r),
+                  "select * from contabil_facturas_contado('2003-01-20', '900', 'PV01', 7, 15)")
+            << pattern;
     }
+    ScriptedRunner r = example();
+    EXPECT_EQ(sqlcontabiliza(QDate(2026, 12, 5), pv01, r),
+              "select * from contabil_facturas_contado('2026-12-05', '900', 'PV01', 7, 15)");
 }
 
 TEST_F(PostingStatement, ALookUpThatFailsStopsTheBuild)

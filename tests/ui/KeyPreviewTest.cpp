@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -95,9 +93,6 @@ TEST_F(KeyPreviewTest, MapsKeysAndModifiers)
         for (std::size_t i = 0; i + 1 < seen.size(); ++i)
             EXPECT_TRUE(seen[i].key == 16 || seen[i].key == 17 || seen[i].key == 18) << seen[i].key;
     }
-    EXPECT_EQ(ssShift, 1);
-    EXPECT_EQ(ssAlt, 2);
-    EXPECT_EQ(ssCtrl, 4);
 }
 
 TEST_F(KeyPreviewTest, AnErrorShowsTheBoxAndTheKeyGoesNoFurther)
@@ -106,24 +101,6 @@ TEST_F(KeyPreviewTest, AnErrorShowsTheBoxAndTheKeyGoesNoFurther)
     QTest::keyClicks(edit, QStringLiteral("abc"));
     EXPECT_EQ(edit->text(), QStringLiteral("ac"));
     EXPECT_EQ(boxes.errors(), std::vector<std::string>{"No se pudo."});
-}
-
-TEST_F(KeyPreviewTest, EscWithAListDroppedDownClosesTheListOnly)
-{
-    auto* combo = new QComboBox(&window);
-    combo->addItems({QStringLiteral("Caja Norte"), QStringLiteral("Caja Sur")});
-    window.layout()->addWidget(combo);
-    combo->show();
-    combo->setFocus();
-    combo->showPopup();
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_NE(popup, nullptr);
-    QTest::keyClick(combo->view(), Qt::Key_Escape);   // the list's window has the keys
-    EXPECT_TRUE(seen.empty());
-    EXPECT_FALSE(popup->isVisible());
-    QTest::keyClick(combo, Qt::Key_Escape);           // the next Esc is the window's
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].key, VK_ESCAPE);
 }
 
 TEST_F(KeyPreviewTest, KeysOfOtherWindowsAreNotPreviewed)

@@ -65,31 +65,51 @@ KeyPreview::~KeyPreview()
         qApp->removeEventFilter(this);
 }
 
-bool KeyPreview::targetsWindow(QObject* watched) const
+void closeDroppedDownLists()
 {
-    if (!window_ || !watched->isWidgetType())
-        return false;
-    // A popup list or a modal box is a window of its own, so its keys are not the window's.
-    return static_cast<QWidget*>(watched)->window() == window_.data();
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            break;
+    }
+}
+
+QWidget* KeyPreview::ownDroppedDownList(QWidget* widget) const
+{
+    QWidget* top = widget->window();
+    if (top->windowType() != Qt::Popup || !top->parentWidget())
+        return nullptr;
+    return top->parentWidget()->window() == window_.data() ? top : nullptr;
 }
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !enabled_ || !targetsWindow(watched))
+    if (event->type() != QEvent::KeyPress || !enabled_ || !window_ || !watched->isWidgetType())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // A key press goes first to the window's focus widget (the window itself when none
-    // has the focus); one that the widget leaves unhandled travels up to its parents, and
-    // the application's filters see it again at each of them: it counts only the first time.
-    QWidget* first = window_->focusWidget() ? window_->focusWidget() : window_.data();
+    auto* widget = static_cast<QWidget*>(watched);
+
+    // A key press goes first to the focus widget of the window that has the keys (the
+    // window itself when none has the focus); one that the widget leaves unhandled
+    // travels up to its parents, and the application's filters see it again at each of
+    // them: it counts only the first time.
+    QWidget* first = nullptr;
+    QWidget* list = ownDroppedDownList(widget);
+    if (list) {
+        if (key->key() == Qt::Key_Escape)
+            return false;   // the list's own: it closes, and the window stays
+        first = list->focusWidget() ? list->focusWidget() : list;
+    } else if (widget->window() == window_.data()) {
+        first = window_->focusWidget() ? window_->focusWidget() : window_.data();
+    }
     if (watched != first)
         return false;
 
     unsigned short code = virtualKey(key->key());
     const ShiftState shift = shiftState(key->modifiers());
     const bool ok = guarded([&] { handler_(code, shift); });
-    // An error stops the key press; a handler that clears the key swallows it.
-    return !ok || (code == 0 && virtualKey(key->key()) != 0);
+    // An error stops the key press; a handler that clears the key swallows it; and a list
+    // that the handler closed is no longer there to take it.
+    return !ok || (code == 0 && virtualKey(key->key()) != 0) || (list && !list->isVisible());
 }
 
 } // namespace plat::ui

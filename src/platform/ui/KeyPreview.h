@@ -1,8 +1,10 @@
 #pragma once
 // The window's key preview: an application event filter that shows each key press aimed
-// at the window (or one of its controls) to a handler before the control gets it.
-// Popups and modal boxes are other windows and are left alone. When the handler throws,
-// the error box shows the error and the key press goes no further.
+// at the window (or one of its controls) to a handler before the control gets it. A list
+// or calendar that one of its controls has dropped down counts as the window's too, except
+// for Esc, which the list keeps to close itself. Modal boxes and other windows are left
+// alone. When the handler throws, the error box shows the error and the key press goes no
+// further.
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -18,6 +20,10 @@ namespace plat::ui {
 // character, F1..F12 as 112..123, ...); 0 for a key it has no code for.
 unsigned short virtualKey(int qtKey);
 ShiftState shiftState(Qt::KeyboardModifiers modifiers);
+
+// Closes whatever list or calendar is dropped down, choosing nothing: a command started
+// from the keyboard then works on what the controls show.
+void closeDroppedDownLists();
 
 class KeyPreview : public QObject {
     Q_OBJECT
@@ -36,7 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool targetsWindow(QObject* watched) const;
+    QWidget* ownDroppedDownList(QWidget* widget) const;
 
     QPointer<QWidget> window_;
     Handler handler_;
