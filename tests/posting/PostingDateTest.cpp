@@ -18,6 +18,10 @@ struct Received {
     std::int64_t point;
     bool operator==(const Received&) const = default;
 };
+void PrintTo(const Received& r, std::ostream* os)
+{
+    *os << r.day.toString(Qt::ISODate).toStdString() << " at point " << r.point;
+}
 
 class PostingDate : public ::testing::Test {
 protected:
