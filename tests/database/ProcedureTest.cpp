@@ -2,8 +2,10 @@
 // the demo company (see database/demo.sql for what each day holds).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sql/SqlConnection.h"
 #include "support/CompanyDb.h"
@@ -181,6 +183,38 @@ TEST_F(ProcedureTest, MissingAccountIsRecordedPastEarlierItemsAndListedExactly) 
     EXPECT_GT(items.rows[0][0].number, 2);   // the demo's own rows are items 1 and 2
     EXPECT_LT(items.rows[0][0].number, items.rows[1][0].number);
     EXPECT_LT(items.rows[1][0].number, items.rows[2][0].number);
+}
+
+// Two workstations post error days of the same company at once, each in its own
+// attachment; neither has committed when the other records. Each run's items are its
+// own (no item twice), and each listing, read after its own commit, shows exactly that
+// run's errors.
+TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceKeepTheirOwnItemsAndListings) {
+    CompanyDb db;
+    db.runIsql("insert into INTERFAZ_VENTAS values (15, 'SIN CUENTAS', 31, 'PV02');");
+    auto a = open(db);
+    auto b = open(db);
+    a->startTransaction();
+    b->startTransaction();
+    const Outcome oa = post(*a, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");    // no 5% tax account
+    const Outcome ob = post(*b, "'20.01.2003', " + kCash + ", 'PV02', 2, 15");   // no account at all
+    ASSERT_EQ(oa.error, 1);
+    ASSERT_EQ(ob.error, 3);
+
+    a->commit();
+    ResultSet rows = listing(*a, oa.error);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0][0].text + "/" + rows.rows[0][1].text, "SIN CUENTA IVA/5");
+
+    b->commit();
+    rows = listing(*b, ob.error);
+    std::vector<std::string> seen;
+    for (const auto& r : rows.rows)
+        seen.push_back(r[0].text + "/" + r[1].text);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"SIN CUENTA CAJA/", "SIN CUENTA IVA/5", "SIN CUENTA VENTAS/5"}));
+
+    EXPECT_EQ(count(*a, "select count(*) from errores"), count(*a, "select count(distinct erro_item) from errores"));
 }
 
 TEST_F(ProcedureTest, FourArgumentCallIsRefused) {
