@@ -8,11 +8,8 @@
 //
 //   bench_posting_run [invoices] [rounds]
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "IsqlClock.h"
 #include "db/Statements.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Text.h"
@@ -48,32 +46,6 @@ std::string copyAs(const postest::CompanyDb& db, const std::string& code)
     return file.toStdString();
 }
 
-// Runs the script with isql-fb on the file and returns the milliseconds between the
-// two stamps that the script reads from the server's clock around its statements.
-double isqlMs(const postest::CompanyDb& db, const std::string& file, const std::string& statements)
-{
-    const std::string stamp = "select 'STAMP ' || current_timestamp from rdb$database;\n";
-    const std::string script = "set heading off;\n" + stamp + statements + stamp;
-    QFile f(QString::fromStdString(file + ".sql"));
-    f.open(QIODevice::WriteOnly);
-    f.write(script.data(), static_cast<qint64>(script.size()));
-    f.close();
-    QProcess p;
-    p.start("isql-fb", {"-q", "-b", "-ch", "WIN1252", "-user", QString::fromStdString(db.user()), "-password",
-                        QString::fromStdString(db.password()), "-i", f.fileName(), QString::fromStdString(file)});
-    p.waitForFinished(600000);
-    const QString out = QString::fromLatin1(p.readAll());
-    if (p.exitCode() != 0)
-        throw std::runtime_error("isql-fb failed: " + out.toStdString());
-    std::vector<QDateTime> stamps;
-    const QRegularExpression re(QStringLiteral("STAMP (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})"));
-    for (auto it = re.globalMatch(out); it.hasNext();)
-        stamps.push_back(QDateTime::fromString(it.next().captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-    if (stamps.size() != 2 || !stamps[0].isValid() || !stamps[1].isValid())
-        throw std::runtime_error("isql-fb printed no stamps: " + out.toStdString());
-    return static_cast<double>(stamps[0].msecsTo(stamps[1]));
-}
-
 // What a copy holds of the posted day: posted invoices, and the posted vouchers' count
 // and line totals. Equal on both sides when both posted the same.
 std::string postedDay(const postest::CompanyDb& db, const std::string& file)
@@ -92,16 +64,6 @@ std::string postedDay(const postest::CompanyDb& db, const std::string& file)
     return n("select count(*) from FACTURAS " + day) + " invoices, " +
            n("select count(distinct c.COMP_ID) " + vouchers) + " voucher, debit " +
            n("select sum(l.COLI_DEBITO) " + vouchers) + ", credit " + n("select sum(l.COLI_CREDITO) " + vouchers);
-}
-
-struct Spread {
-    double min, median;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2]};
 }
 
 } // namespace
@@ -171,9 +133,9 @@ int main(int argc, char** argv)
         };
         if (r % 2 == 0) {
             runTool();
-            isqlRunMs = isqlMs(db, isqlFile, direct);
+            isqlRunMs = bench::isqlStampedMs(db, isqlFile, direct);
         } else {
-            isqlRunMs = isqlMs(db, isqlFile, direct);
+            isqlRunMs = bench::isqlStampedMs(db, isqlFile, direct);
             runTool();
         }
         tool.push_back(toolMs);
@@ -189,7 +151,7 @@ int main(int argc, char** argv)
         expected = byTool;
     }
 
-    const Spread st = spread(tool), si = spread(isql), q = spread(ratio);
+    const bench::Spread st = bench::spread(tool), si = bench::spread(isql), q = bench::spread(ratio);
     std::printf("posted on both sides, every round: %s\n", expected.c_str());
     std::printf("tool run (SpeedButton3Click, logged in):   min %7.1f ms  median %7.1f ms\n", st.min, st.median);
     std::printf("isql-fb (same statements, attached):       min %7.1f ms  median %7.1f ms\n", si.min, si.median);

@@ -8,20 +8,15 @@
 //   bench_rates_dataset [rows] [rounds]
 #include <sys/resource.h>
 
-#include <QDateTime>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "IsqlClock.h"
 #include "db/DataComponents.h"
 #include "platform/text/Text.h"
 #include "support/CompanyDb.h"
@@ -40,52 +35,6 @@ double peakMiB(int who)
     rusage u{};
     getrusage(who, &u);
     return u.ru_maxrss / 1024.0;
-}
-
-struct Spread {
-    double min, median;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2]};
-}
-
-// isql-fb's full read of the table, its rows printed to a file as isql prints them, in
-// milliseconds between two stamps of the server's clock around the read.
-double isqlReadMs(const postest::CompanyDb& db)
-{
-    QTemporaryFile script, out;
-    script.open();
-    out.open();
-    script.write("set heading off;\n"
-                 "select 'STAMP ' || current_timestamp from rdb$database;\n"
-                 "set heading on;\n"
-                 "select * from AJUSTE_CIERRE;\n"
-                 "set heading off;\n"
-                 "select 'STAMP ' || current_timestamp from rdb$database;\n");
-    script.flush();
-    QProcess p;
-    p.setStandardOutputFile(out.fileName());
-    p.start("isql-fb", {"-q", "-user", QString::fromStdString(db.user()), "-password",
-                        QString::fromStdString(db.password()), "-i", script.fileName(),
-                        QString::fromStdString(db.path())});
-    p.waitForFinished(600000);
-    if (p.exitCode() != 0)
-        throw std::runtime_error("isql-fb failed: " + p.readAllStandardError().toStdString());
-    std::vector<QDateTime> stamps;
-    const QRegularExpression re(QStringLiteral("STAMP (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3})"));
-    QFile printed(out.fileName());
-    printed.open(QIODevice::ReadOnly);
-    while (!printed.atEnd()) {
-        const QString line = QString::fromLatin1(printed.readLine());
-        if (const auto m = re.match(line); m.hasMatch())
-            stamps.push_back(QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-    }
-    if (stamps.size() != 2)
-        throw std::runtime_error("isql-fb printed no stamps");
-    return static_cast<double>(stamps[0].msecsTo(stamps[1]));
 }
 
 } // namespace
@@ -107,7 +56,8 @@ int main(int argc, char** argv)
                "END^\n"
                "SET TERM ; ^\n");
     std::printf("fill %d rows: %.0f ms\n", rows, msSince(t));
-    isqlReadMs(db);   // warm the file cache for both readers
+    const auto isqlRead = [&] { return bench::isqlStampedMs(db, db.path(), "select * from AJUSTE_CIERRE;\n"); };
+    isqlRead();   // warm the file cache for both readers
 
     plat::text::setShortDateFormatOverride("dd/MM/yyyy");
     pos::db::DataComponents c({db.path(), db.user(), db.password()});
@@ -133,14 +83,14 @@ int main(int argc, char** argv)
         };
         const bool last = r == rounds - 1;
         if (r % 2 == 0) {
-            isqlRound = isqlReadMs(db);
+            isqlRound = isqlRead();
             toolRead();
             if (!last)
                 toolClose();
         } else {
             toolRead();
             toolClose();
-            isqlRound = isqlReadMs(db);
+            isqlRound = isqlRead();
             if (last)
                 toolRead();
         }
@@ -174,7 +124,7 @@ int main(int argc, char** argv)
     const int refused = c.CAjuste.applyUpdates(0);
     const double applyMs = msSince(t);
 
-    const Spread i = spread(isqlMs), o = spread(openMs), q = spread(ratio);
+    const bench::Spread i = bench::spread(isqlMs), o = bench::spread(openMs), q = bench::spread(ratio);
     std::printf("isql-fb full read (attached):  min %8.1f ms  median %8.1f ms\n", i.min, i.median);
     std::printf("CAjuste open (%d rows):    min %8.1f ms  median %8.1f ms\n", read, o.min, o.median);
     std::printf("ratio open / isql-fb over %d rounds: min %.2f  median %.2f  (target <= 1.5)\n", rounds, q.min,
