@@ -232,8 +232,7 @@ TEST(ProcedureHistory, ADaysRunReadsNoTableWhole) {
 // attachment; neither has committed when the other records. Each run's items are its
 // own (no item twice), and each listing, read after its own commit, shows exactly that
 // run's errors.
-TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceKeepTheirOwnItemsAndListings) {
-    CompanyDb db;
+void twoRunsRecordingErrorsAtOnce(const CompanyDb& db) {
     db.runIsql("insert into INTERFAZ_VENTAS values (15, 'SIN CUENTAS', 31, 'PV02');");
     auto a = open(db);
     auto b = open(db);
@@ -258,6 +257,19 @@ TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceKeepTheirOwnItemsAndListings
     EXPECT_EQ(seen, (std::vector<std::string>{"SIN CUENTA CAJA/", "SIN CUENTA IVA/5", "SIN CUENTA VENTAS/5"}));
 
     EXPECT_EQ(count(*a, "select count(*) from errores"), count(*a, "select count(distinct erro_item) from errores"));
+}
+
+TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceKeepTheirOwnItemsAndListings) {
+    CompanyDb db;
+    twoRunsRecordingErrorsAtOnce(db);
+}
+
+// The same with two workstations' attachments to a server.
+TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceThroughTheServer) {
+    if (!CompanyDb::serverAvailable())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set";
+    CompanyDb db({.onServer = true});
+    twoRunsRecordingErrorsAtOnce(db);
 }
 
 TEST_F(ProcedureTest, FourArgumentCallIsRefused) {
