@@ -1,13 +1,15 @@
 // The posting run over a day of 10,000 cash invoices: the window's SpeedButton3Click,
 // offscreen, beside isql-fb sending the same look-ups, posting call and follow-up
 // directly. Each round posts a fresh copy of the same database on each side, so both
-// post the same invoices.
+// post the same invoices, and afterwards both copies must hold the same posted day.
+// Neither side counts its connection: the window has logged in before the run is timed,
+// and isql-fb's time is read from the server's clock after it has attached. The sides
+// take turns going first, round by round.
 //
 //   bench_posting_run [invoices] [rounds]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "IsqlClock.h"
 #include "db/Statements.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Text.h"
@@ -31,12 +34,6 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // A copy of the pristine database as company `code` beside it; returns its file.
 std::string copyAs(const postest::CompanyDb& db, const std::string& code)
 {
@@ -49,21 +46,24 @@ std::string copyAs(const postest::CompanyDb& db, const std::string& code)
     return file.toStdString();
 }
 
-double isqlMs(const postest::CompanyDb& db, const std::string& file, const std::string& script)
+// What a copy holds of the posted day: posted invoices, and the posted vouchers' count
+// and line totals. Equal on both sides when both posted the same.
+std::string postedDay(const postest::CompanyDb& db, const std::string& file)
 {
-    QFile f(QString::fromStdString(file + ".sql"));
-    f.open(QIODevice::WriteOnly);
-    f.write(script.data(), static_cast<qint64>(script.size()));
-    f.close();
-    QProcess p;
-    const auto t = Clock::now();
-    p.start("isql-fb", {"-q", "-b", "-ch", "WIN1252", "-user", QString::fromStdString(db.user()), "-password",
-                        QString::fromStdString(db.password()), "-i", f.fileName(), QString::fromStdString(file)});
-    p.waitForFinished(600000);
-    const double ms = msSince(t);
-    if (p.exitCode() != 0)
-        throw std::runtime_error("isql-fb failed: " + p.readAll().toStdString());
-    return ms;
+    plat::sql::SqlConnection c("check");
+    c.params.add("Database=" + file);
+    c.params.add("User_Name=" + db.user());
+    c.params.add("password=" + db.password());
+    const auto n = [&](const std::string& sql) {
+        const auto v = c.select(sql).rows.at(0).at(0);
+        return v.null ? std::string("null") : std::to_string(v.number);
+    };
+    const std::string day = "where FACT_FECHA = '2025-03-03' and FACT_CONTABILIZADA = 'S'";
+    const std::string vouchers = "from COMPROBANTES c join COMPROBANTE_LINEAS l on l.COMP_ID = c.COMP_ID "
+                                 "where c.COMP_FECHA = '2025-03-03' and c.COMP_ESTADO = 'C'";
+    return n("select count(*) from FACTURAS " + day) + " invoices, " +
+           n("select count(distinct c.COMP_ID) " + vouchers) + " voucher, debit " +
+           n("select sum(l.COLI_DEBITO) " + vouchers) + ", credit " + n("select sum(l.COLI_CREDITO) " + vouchers);
 }
 
 } // namespace
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int invoices = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
     plat::text::setShortDateFormatOverride(QStringLiteral("dd.MM.yyyy"));
     qputenv("CONTABILIZAR_POS_HKLM", "/nonexistent/HKLM.reg");
     qputenv("CONTABILIZAR_POS_CONFIG", "/nonexistent/contabilizar-pos.ini");
@@ -98,9 +98,8 @@ int main(int argc, char** argv)
     namespace s = pos::db::sql;
     const std::string direct = std::string(s::kTaxIdLookUp) + "'PV01';\n" + s::kInterfaceLookUp +
                                "'PV01';\n" + s::kPostingCallOpening +
-                               "'03.03.2025', '222222222222', 'PV01', 1, 1);\n"
-                               "execute procedure CONTABILIZA_PENDIENTE 2;\ncommit;\n";
-    const std::string connectOnly = "select 1 from rdb$database;\n";
+                               "'2025-03-03', '222222222222', 'PV01', 1, 1);\n"
+                               "commit;\nexecute procedure CONTABILIZA_PENDIENTE 2;\ncommit;\n";
 
     plat::ui::RecordingMessageBoxes boxes;
     pos::posting::Tfquellar w;
@@ -112,42 +111,51 @@ int main(int argc, char** argv)
     w.Tusua->setText(QString::fromStdString(db.user()));
     w.TClave->setText(QString::fromStdString(db.password()));
 
-    std::vector<double> tool, isql, isqlConnect;
+    std::vector<double> tool, isql, ratio;
+    std::string expected;
     for (int r = 0; r < rounds; ++r) {
         const std::string code = "t" + std::to_string(r);
-        copyAs(db, code);
+        const std::string toolFile = copyAs(db, code);
         const std::string isqlFile = copyAs(db, "i" + std::to_string(r));
 
-        w.Cia->setText(QString::fromStdString(code));
-        w.CiaExit();
-        w.EFecIni->setDate(QDate(2025, 3, 3));
-        w.Pto->setKeyValue("1");
-        boxes.clear();
-        t = Clock::now();
-        w.SpeedButton3Click();
-        tool.push_back(msSince(t));
-        if (boxes.texts() != std::vector<std::string>{pos::posting::texts::kVoucherGenerated}) {
-            std::fprintf(stderr, "the tool's run did not post: %s\n", boxes.lastText().c_str());
+        double toolMs = 0, isqlRunMs = 0;
+        const auto runTool = [&] {
+            w.Cia->setText(QString::fromStdString(code));
+            w.CiaExit();
+            w.EFecIni->setDate(QDate(2025, 3, 3));
+            w.Pto->setKeyValue("1");
+            boxes.clear();
+            const auto t0 = Clock::now();
+            w.SpeedButton3Click();
+            toolMs = msSince(t0);
+            if (boxes.texts() != std::vector<std::string>{pos::posting::texts::kVoucherGenerated})
+                throw std::runtime_error("the tool's run did not post: " + boxes.lastText());
+        };
+        if (r % 2 == 0) {
+            runTool();
+            isqlRunMs = bench::isqlStampedMs(db, isqlFile, direct);
+        } else {
+            isqlRunMs = bench::isqlStampedMs(db, isqlFile, direct);
+            runTool();
+        }
+        tool.push_back(toolMs);
+        isql.push_back(isqlRunMs);
+        ratio.push_back(toolMs / std::max(1.0, isqlRunMs));
+
+        const std::string byTool = postedDay(db, toolFile), byIsql = postedDay(db, isqlFile);
+        if (byTool != byIsql || byTool.rfind(std::to_string(invoices) + " invoices, 1 voucher", 0) != 0) {
+            std::fprintf(stderr, "round %d: the tool's copy holds %s, isql-fb's %s\n", r, byTool.c_str(),
+                         byIsql.c_str());
             return 1;
         }
-
-        isqlConnect.push_back(isqlMs(db, isqlFile, connectOnly));
-        isql.push_back(isqlMs(db, isqlFile, direct));
+        expected = byTool;
     }
 
-    // Both sides posted the same invoices.
-    plat::sql::SqlConnection c("check");
-    c.params.add("Database=" + db.root() + "/datos/i0/tarnix.fdb");
-    c.params.add("User_Name=" + db.user());
-    c.params.add("password=" + db.password());
-    const auto posted = c.select("select count(*) from FACTURAS where FACT_FECHA = '2025-03-03' and "
-                                 "FACT_CONTABILIZADA = 'S'").rows.at(0).at(0).number;
-    const double tm = median(tool), im = median(isql), cm = median(isqlConnect);
-    std::printf("invoices posted by isql on its copy: %lld\n", static_cast<long long>(posted));
-    std::printf("tool run (SpeedButton3Click, connected): median %.1f ms over %d rounds\n", tm, rounds);
-    std::printf("isql-fb direct (process, attach, same statements): median %.1f ms\n", im);
-    std::printf("isql-fb connect only: median %.1f ms; direct less connect: %.1f ms\n", cm, im - cm);
-    std::printf("ratio tool / direct: %.2f; tool / (direct less connect): %.2f (target <= 1.2)\n", tm / im,
-                tm / std::max(1.0, im - cm));
+    const bench::Spread st = bench::spread(tool), si = bench::spread(isql), q = bench::spread(ratio);
+    std::printf("posted on both sides, every round: %s\n", expected.c_str());
+    std::printf("tool run (SpeedButton3Click, logged in):   min %7.1f ms  median %7.1f ms\n", st.min, st.median);
+    std::printf("isql-fb (same statements, attached):       min %7.1f ms  median %7.1f ms\n", si.min, si.median);
+    std::printf("ratio tool / isql-fb over %d rounds:        min %7.2f     median %7.2f    (target <= 1.2)\n",
+                rounds, q.min, q.median);
     return 0;
 }

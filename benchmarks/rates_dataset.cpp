@@ -1,13 +1,22 @@
 // The rates editor's path over a large AJUSTE_CIERRE: full read into CAjuste, the date
 // filter, deleting that date's rows, inserting three and saving; beside isql-fb's own
-// full read of the same table on the same database.
+// full read of the same table on the same database. Neither side counts its connection:
+// CAjuste opens on a connection already made, and isql-fb's read is timed by the
+// server's clock after it has attached. The two reads take turns going first, round by
+// round, each reading the same table; the edit and save follow the last round.
+//
+//   bench_rates_dataset [rows] [rounds]
 #include <sys/resource.h>
 
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "IsqlClock.h"
 #include "db/DataComponents.h"
 #include "platform/text/Text.h"
 #include "support/CompanyDb.h"
@@ -33,6 +42,7 @@ double peakMiB(int who)
 int main(int argc, char** argv)
 {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     postest::CompanyDb db({.demo = false});
 
     auto t = Clock::now();
@@ -46,27 +56,48 @@ int main(int argc, char** argv)
                "END^\n"
                "SET TERM ; ^\n");
     std::printf("fill %d rows: %.0f ms\n", rows, msSince(t));
-
-    // isql first: the embedded engine locks the file for the process that opens it.
-    const std::string isql = "echo 'select * from AJUSTE_CIERRE;' | isql-fb -q -user " + db.user() + " -password "
-                             + db.password() + " " + db.path() + " > /dev/null";
-    std::system(isql.c_str());   // warm the file cache for both readers
-    t = Clock::now();
-    if (std::system(isql.c_str()) != 0) {
-        std::fprintf(stderr, "isql-fb failed\n");
-        return 1;
-    }
-    const double isqlMs = msSince(t);
+    const auto isqlRead = [&] { return bench::isqlStampedMs(db, db.path(), "select * from AJUSTE_CIERRE;\n"); };
+    isqlRead();   // warm the file cache for both readers
 
     plat::text::setShortDateFormatOverride("dd/MM/yyyy");
     pos::db::DataComponents c({db.path(), db.user(), db.password()});
-    c.Tarnix->setConnected(true);
-    const double baseMiB = peakMiB(RUSAGE_SELF);
-
-    t = Clock::now();
-    c.CAjuste.open();
-    const double openMs = msSince(t);
-    const int read = c.CAjuste.recordCount();
+    std::vector<double> isqlMs, openMs, ratio;
+    double baseMiB = 0;
+    int read = 0;
+    for (int r = 0; r < rounds; ++r) {
+        double isqlRound = 0, openRound = 0;
+        // The embedded engine lets one process at a time open the file: the tool's side
+        // closes its connection before isql-fb reads.
+        const auto toolRead = [&] {
+            c.Tarnix->setConnected(true);
+            if (baseMiB == 0)
+                baseMiB = peakMiB(RUSAGE_SELF);
+            const auto t0 = Clock::now();
+            c.CAjuste.open();
+            openRound = msSince(t0);
+            read = c.CAjuste.recordCount();
+        };
+        const auto toolClose = [&] {
+            c.CAjuste.close();
+            c.Tarnix->setConnected(false);
+        };
+        const bool last = r == rounds - 1;
+        if (r % 2 == 0) {
+            isqlRound = isqlRead();
+            toolRead();
+            if (!last)
+                toolClose();
+        } else {
+            toolRead();
+            toolClose();
+            isqlRound = isqlRead();
+            if (last)
+                toolRead();
+        }
+        isqlMs.push_back(isqlRound);
+        openMs.push_back(openRound);
+        ratio.push_back(openRound / std::max(1.0, isqlRound));
+    }
 
     const QDate day = QDate(2020, 1, 1).addDays(500);
     t = Clock::now();
@@ -93,12 +124,16 @@ int main(int argc, char** argv)
     const int refused = c.CAjuste.applyUpdates(0);
     const double applyMs = msSince(t);
 
-    std::printf("isql-fb full read:      %8.1f ms  (peak %.1f MiB)\n", isqlMs, peakMiB(RUSAGE_CHILDREN));
-    std::printf("CAjuste open (%d rows): %8.1f ms  (%.2fx isql-fb)\n", read, openMs, openMs / isqlMs);
+    const bench::Spread i = bench::spread(isqlMs), o = bench::spread(openMs), q = bench::spread(ratio);
+    std::printf("isql-fb full read (attached):  min %8.1f ms  median %8.1f ms\n", i.min, i.median);
+    std::printf("CAjuste open (%d rows):    min %8.1f ms  median %8.1f ms\n", read, o.min, o.median);
+    std::printf("ratio open / isql-fb over %d rounds: min %.2f  median %.2f  (target <= 1.5)\n", rounds, q.min,
+                q.median);
     std::printf("filter to %s (%d rows): %.1f ms\n", plat::text::dateToStr(day).c_str(), shown, filterMs);
     std::printf("delete %d + insert 3:   %8.1f ms\n", shown, editMs);
     std::printf("apply (%d refused):      %8.1f ms\n", refused, applyMs);
-    std::printf("peak memory (this process, engine included): %.1f MiB; %.1f MiB once connected, before the open\n",
+    std::printf("peak memory (this process, engine included): %.1f MiB (target < 64 MiB); %.1f MiB once "
+                "connected, before the first open\n",
                 peakMiB(RUSAGE_SELF), baseMiB);
     return refused == 0 ? 0 : 1;
 }

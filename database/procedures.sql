@@ -10,6 +10,39 @@
 
 SET TERM ^ ;
 
+/* The interface's account for a concept (and rate), NULL when none is set. */
+CREATE FUNCTION cuenta_de (inve INTEGER, conc VARCHAR(10), tar NUMERIC(15,4))
+  RETURNS VARCHAR(20)
+AS
+  DECLARE VARIABLE c VARCHAR(20);
+BEGIN
+  c = NULL;
+  SELECT FIRST 1 NULLIF(TRIM(CUEN_COD), '')
+    FROM INTERFAZ_CUENTAS
+   WHERE INVE_ID = :inve AND INCU_CONCEPTO = :conc
+     AND INCU_TARIFA IS NOT DISTINCT FROM :tar
+   ORDER BY INCU_ID
+    INTO :c;
+  RETURN c;
+END^
+
+/* A rate as the operator writes it: 19, 2.5 (no trailing zeros). */
+CREATE FUNCTION texto_tarifa (tar NUMERIC(15,4)) RETURNS VARCHAR(20)
+AS
+  DECLARE VARIABLE s VARCHAR(20);
+BEGIN
+  IF (tar IS NULL) THEN RETURN '';
+  s = CAST(tar AS VARCHAR(20));
+  WHILE (POSITION('.' IN s) > 0 AND RIGHT(s, 1) = '0') DO
+    s = LEFT(s, CHAR_LENGTH(s) - 1);
+  IF (RIGHT(s, 1) = '.') THEN
+    s = LEFT(s, CHAR_LENGTH(s) - 1);
+  RETURN s;
+END^
+
+/* The statements over FACTURAS, FACTURA_IMPUESTOS and COMPROBANTES carry their plans: a
+   company keeps years of invoices, the index statistics date from the day the tables were
+   created empty, and a day's run must read that day's rows only. */
 CREATE PROCEDURE contabil_facturas_contado (
   FECHA    DATE,
   NIT      VARCHAR(250),
@@ -21,43 +54,73 @@ RETURNS (
   IDC   INTEGER,
   ERROR INTEGER)
 AS
-  DECLARE VARIABLE base_item INTEGER;
-  DECLARE VARIABLE concepto VARCHAR(10);
+  DECLARE VARIABLE pendiente INTEGER;
+  DECLARE VARIABLE problemas_dia INTEGER;
+  DECLARE VARIABLE codigo VARCHAR(20);
+  DECLARE VARIABLE cadena VARCHAR(20);
+  DECLARE VARIABLE base_item BIGINT;
+  DECLARE VARIABLE tope BIGINT;
   DECLARE VARIABLE tarifa NUMERIC(15,4);
   DECLARE VARIABLE base NUMERIC(15,2);
   DECLARE VARIABLE valor NUMERIC(15,2);
   DECLARE VARIABLE total NUMERIC(15,2);
-  DECLARE VARIABLE cuenta VARCHAR(20);
   DECLARE VARIABLE linea INTEGER;
 
-  /* The interface's account for a concept (and rate), NULL when none is set. */
-  DECLARE FUNCTION cuenta_de (inve INTEGER, conc VARCHAR(10), tar NUMERIC(15,4))
-    RETURNS VARCHAR(20)
+  /* What keeps the day from being posted, one row per problem: the interface, or the
+     account of each concept the day needs (cash, and sales and tax for each rate sold). */
+  DECLARE PROCEDURE problemas (fec DATE, cliente VARCHAR(250), pref VARCHAR(20), pto INTEGER,
+                               inve INTEGER)
+    RETURNS (codigo VARCHAR(20), cadena VARCHAR(20))
   AS
+    DECLARE VARIABLE concepto VARCHAR(10);
+    DECLARE VARIABLE tar NUMERIC(15,4);
     DECLARE VARIABLE c VARCHAR(20);
   BEGIN
-    c = NULL;
-    SELECT FIRST 1 NULLIF(TRIM(CUEN_COD), '')
-      FROM INTERFAZ_CUENTAS
-     WHERE INVE_ID = :inve AND INCU_CONCEPTO = :conc
-       AND INCU_TARIFA IS NOT DISTINCT FROM :tar
-     ORDER BY INCU_ID
-      INTO :c;
-    RETURN c;
-  END
-
-  /* A rate as the operator writes it: 19, 2.5 (no trailing zeros). */
-  DECLARE FUNCTION texto_tarifa (tar NUMERIC(15,4)) RETURNS VARCHAR(20)
-  AS
-    DECLARE VARIABLE s VARCHAR(20);
-  BEGIN
-    IF (tar IS NULL) THEN RETURN '';
-    s = CAST(tar AS VARCHAR(20));
-    WHILE (POSITION('.' IN s) > 0 AND RIGHT(s, 1) = '0') DO
-      s = LEFT(s, CHAR_LENGTH(s) - 1);
-    IF (RIGHT(s, 1) = '.') THEN
-      s = LEFT(s, CHAR_LENGTH(s) - 1);
-    RETURN s;
+    IF (NOT EXISTS (SELECT 1 FROM INTERFAZ_VENTAS v
+                     WHERE v.INVE_ID = :inve AND v.TIDO_COD = 31 AND v.PREF_PRE = :pref)) THEN
+    BEGIN
+      codigo = 'INTERFAZ INEXISTENTE';
+      cadena = COALESCE(CAST(:inve AS VARCHAR(20)), '');
+      SUSPEND;
+      EXIT;
+    END
+    FOR SELECT x.concepto, x.tarifa FROM (
+          SELECT CAST('CAJA' AS VARCHAR(10)) AS concepto,
+                 CAST(NULL AS NUMERIC(15,4)) AS tarifa, 1 AS orden
+            FROM RDB$DATABASE
+          UNION
+          SELECT 'VENTAS', i.FAIM_TARIFA, 2
+            FROM FACTURAS f JOIN FACTURA_IMPUESTOS i ON i.FACT_ID = f.FACT_ID
+           WHERE f.FACT_FECHA = :fec AND f.PREF_PRE = :pref AND f.PTVT_ID = :pto
+             AND f.TERC_NIT = :cliente AND f.FACT_CONTADO = 'S'
+             AND f.FACT_CONTABILIZADA = 'N' AND f.COMP_ID IS NULL
+          PLAN JOIN (F INDEX (IX_FACTURAS_DIA), I INDEX (PK_FACTURA_IMPUESTOS))
+          UNION
+          SELECT 'IVA', i.FAIM_TARIFA, 3
+            FROM FACTURAS f JOIN FACTURA_IMPUESTOS i ON i.FACT_ID = f.FACT_ID
+           WHERE f.FACT_FECHA = :fec AND f.PREF_PRE = :pref AND f.PTVT_ID = :pto
+             AND f.TERC_NIT = :cliente AND f.FACT_CONTADO = 'S'
+             AND f.FACT_CONTABILIZADA = 'N' AND f.COMP_ID IS NULL
+             AND i.FAIM_TARIFA <> 0
+          PLAN JOIN (F INDEX (IX_FACTURAS_DIA), I INDEX (PK_FACTURA_IMPUESTOS))) x
+        ORDER BY x.orden, x.tarifa
+        INTO :concepto, :tar
+    DO
+    BEGIN
+      c = cuenta_de(:inve, :concepto, :tar);
+      IF (c IS NULL) THEN
+      BEGIN
+        codigo = 'SIN CUENTA ' || concepto;
+        cadena = texto_tarifa(:tar);
+        SUSPEND;
+      END
+      ELSE IF (NOT EXISTS (SELECT 1 FROM CUENTAS WHERE CUEN_COD = :c)) THEN
+      BEGIN
+        codigo = 'CUENTA INEXISTENTE';
+        cadena = c;
+        SUSPEND;
+      END
+    END
   END
 BEGIN
   VER = 'N';
@@ -66,77 +129,61 @@ BEGIN
 
   /* A pending voucher of this same day, prefix, point and customer was never posted:
      take its invoices back so that they go into the voucher of this run instead. */
-  UPDATE FACTURAS SET COMP_ID = NULL
-   WHERE COMP_ID IN (SELECT c.COMP_ID FROM COMPROBANTES c
-                      WHERE c.COMP_ESTADO = 'P' AND c.TIDO_COD = 31 AND c.COMP_FECHA = :FECHA
-                        AND c.PREF_PRE = :PREFIJO AND c.PTVT_ID = :PUNTO AND c.TERC_NIT = :NIT);
-  DELETE FROM COMPROBANTE_LINEAS
-   WHERE COMP_ID IN (SELECT c.COMP_ID FROM COMPROBANTES c
-                      WHERE c.COMP_ESTADO = 'P' AND c.TIDO_COD = 31 AND c.COMP_FECHA = :FECHA
-                        AND c.PREF_PRE = :PREFIJO AND c.PTVT_ID = :PUNTO AND c.TERC_NIT = :NIT);
-  DELETE FROM COMPROBANTES c
-   WHERE c.COMP_ESTADO = 'P' AND c.TIDO_COD = 31 AND c.COMP_FECHA = :FECHA
-     AND c.PREF_PRE = :PREFIJO AND c.PTVT_ID = :PUNTO AND c.TERC_NIT = :NIT;
+  FOR SELECT c.COMP_ID FROM COMPROBANTES c
+       WHERE c.COMP_FECHA = :FECHA AND c.PREF_PRE = :PREFIJO AND c.PTVT_ID = :PUNTO
+         AND c.COMP_ESTADO = 'P' AND c.TIDO_COD = 31 AND c.TERC_NIT = :NIT
+        PLAN (C INDEX (IX_COMPROBANTES_DIA))
+        INTO :pendiente
+  DO
+  BEGIN
+    UPDATE FACTURAS SET COMP_ID = NULL WHERE COMP_ID = :pendiente
+      PLAN (FACTURAS INDEX (FK_FACT_COMPROBANTE));
+    DELETE FROM COMPROBANTE_LINEAS WHERE COMP_ID = :pendiente
+      PLAN (COMPROBANTE_LINEAS INDEX (PK_COMPROBANTE_LINEAS));
+    DELETE FROM COMPROBANTES WHERE COMP_ID = :pendiente;
+  END
 
   IF (NOT EXISTS (SELECT 1 FROM FACTURAS f
                    WHERE f.FACT_FECHA = :FECHA AND f.PREF_PRE = :PREFIJO AND f.PTVT_ID = :PUNTO
                      AND f.TERC_NIT = :NIT AND f.FACT_CONTADO = 'S'
-                     AND f.FACT_CONTABILIZADA = 'N' AND f.COMP_ID IS NULL)) THEN
+                     AND f.FACT_CONTABILIZADA = 'N' AND f.COMP_ID IS NULL
+                  PLAN (F INDEX (IX_FACTURAS_DIA)))) THEN
   BEGIN
     SUSPEND;
     EXIT;
   END
 
-  /* Every problem goes to errores as document type 31, id 0. The run's items start two
-     past the table's highest item: the tool lists every item from (its highest - ERROR)
-     on, inclusive, and the unused item in between keeps an earlier row out of that
-     listing. */
-  SELECT COALESCE(MAX(erro_item), 0) + 1 FROM errores INTO :base_item;
-
-  IF (NOT EXISTS (SELECT 1 FROM INTERFAZ_VENTAS v
-                   WHERE v.INVE_ID = :INTERFAZ AND v.TIDO_COD = 31
-                     AND v.PREF_PRE = :PREFIJO)) THEN
+  /* Every problem goes to errores as document type 31, id 0. The tool lists every item
+     from (the highest such item - ERROR) on, inclusive, so a run's items must be
+     consecutive, above every item already there, with one unused item just below them
+     that keeps earlier rows out of the listing. The problems are counted first and the
+     whole block (the unused item and one per problem) is taken from GEN_ERRORES in one
+     step, so runs that record at once get blocks of their own instead of interleaved
+     items. The generator first catches up with items that other writers numbered
+     themselves.
+     What no numbering can give: when another run's errors are committed with higher
+     items after this run took its block and before the tool lists this run's errors,
+     that listing shows the other run's rows, since both listings then read the same
+     highest item. */
+  SELECT COUNT(*) FROM problemas(:FECHA, :NIT, :PREFIJO, :PUNTO, :INTERFAZ) INTO :problemas_dia;
+  IF (problemas_dia > 0) THEN
   BEGIN
-    ERROR = 1;
-    INSERT INTO errores (erro_item, erro_tipodoc, erro_iddoc, erro_codigo, erro_cadena)
-    VALUES (:base_item + 1, 31, 0, 'INTERFAZ INEXISTENTE', COALESCE(CAST(:INTERFAZ AS VARCHAR(20)), ''));
-  END
-  ELSE
-  BEGIN
-    /* The concepts the day needs: cash, and sales and tax for each rate sold. */
-    FOR SELECT x.concepto, x.tarifa FROM (
-          SELECT CAST('CAJA' AS VARCHAR(10)) AS concepto,
-                 CAST(NULL AS NUMERIC(15,4)) AS tarifa, 1 AS orden
-            FROM RDB$DATABASE
-          UNION
-          SELECT 'VENTAS', i.FAIM_TARIFA, 2
-            FROM FACTURA_IMPUESTOS i JOIN FACTURAS f ON f.FACT_ID = i.FACT_ID
-           WHERE f.FACT_FECHA = :FECHA AND f.PREF_PRE = :PREFIJO AND f.PTVT_ID = :PUNTO
-             AND f.TERC_NIT = :NIT AND f.FACT_CONTADO = 'S'
-             AND f.FACT_CONTABILIZADA = 'N' AND f.COMP_ID IS NULL
-          UNION
-          SELECT 'IVA', i.FAIM_TARIFA, 3
-            FROM FACTURA_IMPUESTOS i JOIN FACTURAS f ON f.FACT_ID = i.FACT_ID
-           WHERE f.FACT_FECHA = :FECHA AND f.PREF_PRE = :PREFIJO AND f.PTVT_ID = :PUNTO
-             AND f.TERC_NIT = :NIT AND f.FACT_CONTADO = 'S'
-             AND f.FACT_CONTABILIZADA = 'N' AND f.COMP_ID IS NULL
-             AND i.FAIM_TARIFA <> 0) x
-        ORDER BY x.orden, x.tarifa
-        INTO :concepto, :tarifa
+    tope = (SELECT MAX(erro_item) FROM errores);
+    base_item = GEN_ID(GEN_ERRORES, 0);
+    IF (tope > base_item) THEN
+      base_item = GEN_ID(GEN_ERRORES, tope - base_item);
+    base_item = GEN_ID(GEN_ERRORES, problemas_dia + 1) - problemas_dia;
+    /* A commit between the count and this pass can change the day's problems: record at
+       most the block's worth, and ERROR says how many were recorded. */
+    FOR SELECT codigo, cadena FROM problemas(:FECHA, :NIT, :PREFIJO, :PUNTO, :INTERFAZ)
+        INTO :codigo, :cadena
     DO
     BEGIN
-      cuenta = cuenta_de(:INTERFAZ, :concepto, :tarifa);
-      IF (cuenta IS NULL) THEN
+      IF (ERROR < problemas_dia) THEN
       BEGIN
         ERROR = ERROR + 1;
         INSERT INTO errores (erro_item, erro_tipodoc, erro_iddoc, erro_codigo, erro_cadena)
-        VALUES (:base_item + :ERROR, 31, 0, 'SIN CUENTA ' || :concepto, texto_tarifa(:tarifa));
-      END
-      ELSE IF (NOT EXISTS (SELECT 1 FROM CUENTAS WHERE CUEN_COD = :cuenta)) THEN
-      BEGIN
-        ERROR = ERROR + 1;
-        INSERT INTO errores (erro_item, erro_tipodoc, erro_iddoc, erro_codigo, erro_cadena)
-        VALUES (:base_item + :ERROR, 31, 0, 'CUENTA INEXISTENTE', :cuenta);
+        VALUES (:base_item + :ERROR, 31, 0, :codigo, :cadena);
       END
     END
   END
@@ -159,14 +206,17 @@ BEGIN
   UPDATE FACTURAS f SET COMP_ID = :IDC
    WHERE f.FACT_FECHA = :FECHA AND f.PREF_PRE = :PREFIJO AND f.PTVT_ID = :PUNTO
      AND f.TERC_NIT = :NIT AND f.FACT_CONTADO = 'S'
-     AND f.FACT_CONTABILIZADA = 'N' AND f.COMP_ID IS NULL;
+     AND f.FACT_CONTABILIZADA = 'N' AND f.COMP_ID IS NULL
+  PLAN (F INDEX (IX_FACTURAS_DIA));
 
   linea = 0;
   total = 0;
   FOR SELECT i.FAIM_TARIFA, SUM(i.FAIM_BASE), SUM(i.FAIM_VALOR)
-        FROM FACTURA_IMPUESTOS i JOIN FACTURAS f ON f.FACT_ID = i.FACT_ID
-       WHERE f.COMP_ID = :IDC
+        FROM FACTURAS f JOIN FACTURA_IMPUESTOS i ON i.FACT_ID = f.FACT_ID
+       WHERE f.FACT_FECHA = :FECHA AND f.PREF_PRE = :PREFIJO AND f.PTVT_ID = :PUNTO
+         AND f.COMP_ID = :IDC
        GROUP BY i.FAIM_TARIFA
+       PLAN JOIN (F INDEX (IX_FACTURAS_DIA), I INDEX (PK_FACTURA_IMPUESTOS))
        ORDER BY i.FAIM_TARIFA
         INTO :tarifa, :base, :valor
   DO
@@ -238,8 +288,11 @@ GRANT ALL ON COMPROBANTE_LINEAS TO PUBLIC;
 GRANT ALL ON FACTURAS TO PUBLIC;
 GRANT ALL ON FACTURA_IMPUESTOS TO PUBLIC;
 GRANT USAGE ON SEQUENCE GEN_COMPROBANTES TO PUBLIC;
+GRANT USAGE ON SEQUENCE GEN_ERRORES TO PUBLIC;
 GRANT USAGE ON EXCEPTION COMPROBANTE_INEXISTENTE TO PUBLIC;
 GRANT USAGE ON EXCEPTION COMPROBANTE_CONTABILIZADO TO PUBLIC;
+GRANT EXECUTE ON FUNCTION cuenta_de TO PUBLIC;
+GRANT EXECUTE ON FUNCTION texto_tarifa TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE contabil_facturas_contado TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE CONTABILIZA_PENDIENTE TO PUBLIC;
 

@@ -48,7 +48,10 @@ CREATE TABLE INTERFAZ_VENTAS (
 );
 
 /* Problems found by the posting procedures. No key on erro_item: other modules of the
-   suite write here too, and the numbering is each writer's own. */
+   suite write here too, and the numbering is each writer's own. The posting takes its
+   items from GEN_ERRORES. The tool lists a run's errors as every item from the highest
+   one of document type 31 and id 0, less a count, on: the ascending index serves that
+   range and the descending one finds the highest item without reading the table. */
 CREATE TABLE errores (
   erro_item    INTEGER NOT NULL,
   erro_tipodoc INTEGER,
@@ -57,6 +60,7 @@ CREATE TABLE errores (
   erro_cadena  VARCHAR(20)
 );
 CREATE INDEX IX_ERRORES_ITEM ON errores (erro_item);
+CREATE DESCENDING INDEX IX_ERRORES_ITEM_DESC ON errores (erro_item);
 
 /* Closing-adjustment rates. Deliberately without a key: the rates editor writes every
    new row with AJCI_ID 0 and deletes rows by matching all their values. */
@@ -109,6 +113,8 @@ CREATE TABLE COMPROBANTES (
   CONSTRAINT PK_COMPROBANTES PRIMARY KEY (COMP_ID),
   CONSTRAINT CK_COMP_ESTADO CHECK (COMP_ESTADO IN ('P', 'C'))
 );
+/* A run finds the pending voucher of its own day here, whatever the years of history. */
+CREATE INDEX IX_COMPROBANTES_DIA ON COMPROBANTES (COMP_FECHA, PREF_PRE, PTVT_ID);
 
 CREATE TABLE COMPROBANTE_LINEAS (
   COMP_ID       INTEGER NOT NULL,
@@ -157,6 +163,7 @@ CREATE TABLE FACTURA_IMPUESTOS (
 );
 
 CREATE SEQUENCE GEN_COMPROBANTES;
+CREATE SEQUENCE GEN_ERRORES;
 
 CREATE EXCEPTION COMPROBANTE_INEXISTENTE 'No existe el comprobante contable pendiente @1';
 CREATE EXCEPTION COMPROBANTE_CONTABILIZADO 'El comprobante contable @1 ya fue contabilizado';

@@ -2,8 +2,10 @@
 // the demo company (see database/demo.sql for what each day holds).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sql/SqlConnection.h"
 #include "support/CompanyDb.h"
@@ -181,6 +183,93 @@ TEST_F(ProcedureTest, MissingAccountIsRecordedPastEarlierItemsAndListedExactly) 
     EXPECT_GT(items.rows[0][0].number, 2);   // the demo's own rows are items 1 and 2
     EXPECT_LT(items.rows[0][0].number, items.rows[1][0].number);
     EXPECT_LT(items.rows[1][0].number, items.rows[2][0].number);
+}
+
+// Years of history must not make a day's run slower: the run and its follow-up read that
+// day's rows through indexes and no table whole, whatever the engine's statistics say
+// (those of a new company date from its empty tables). Counted as the attachment's
+// sequential record reads, which do not depend on the machine's speed.
+TEST(ProcedureHistory, ADaysRunReadsNoTableWhole) {
+    CompanyDb db;
+    db.runIsql("SET TERM ^ ;\n"
+               "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE v INTEGER; DECLARE d DATE; BEGIN\n"
+               "  WHILE (i < 5000) DO BEGIN\n"
+               "    d = DATEADD(i / 100 DAY TO DATE '1990-01-01');\n"
+               "    IF (MOD(i, 100) = 0) THEN BEGIN\n"
+               "      v = 1000 + i / 100;\n"
+               "      INSERT INTO COMPROBANTES (COMP_ID, TIDO_COD, COMP_FECHA, PREF_PRE, PTVT_ID, TERC_NIT, INVE_ID,\n"
+               "                                COMP_ESTADO) VALUES (:v, 31, :d, 'PV01', 1, '222222222222', 1, 'C');\n"
+               "      INSERT INTO COMPROBANTE_LINEAS VALUES (:v, 1, '11050501', 'CAJA', NULL, '222222222222', 0, 0);\n"
+               "    END\n"
+               "    INSERT INTO FACTURAS VALUES (1000 + :i, 'PV01', 1000 + :i, 1, :d, '222222222222', 'S', 'S',\n"
+               "                                 IIF(MOD(:i, 10) = 9, NULL, :v));\n"
+               "    INSERT INTO FACTURA_IMPUESTOS VALUES (1000 + :i, 19, 100, 19);\n"
+               "    i = i + 1;\n"
+               "  END\n"
+               "END^\n"
+               "SET TERM ; ^\n");
+    auto c = open(db);
+    const auto seqReads = [&] {
+        return count(*c, "select r.MON$RECORD_SEQ_READS from MON$ATTACHMENTS a join MON$RECORD_STATS r "
+                         "on r.MON$STAT_ID = a.MON$STAT_ID where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    };
+    // Once before counting, so that loading the procedures' metadata is not counted.
+    post(*c, "'20.01.2003', " + kCash + ", 'PV01', 1, 1");
+
+    const std::int64_t before = seqReads();
+    const Outcome first = post(*c, "'14.12.2026', " + kCash + ", 'PV01', 1, 1");
+    const Outcome again = post(*c, "'14.12.2026', " + kCash + ", 'PV01', 1, 1");   // takes the first back
+    ASSERT_GT(first.idc, 0);
+    ASSERT_GT(again.idc, 0);
+    pend(*c, again.idc);
+    const Outcome errors = post(*c, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");
+    EXPECT_EQ(errors.error, 1);
+    listing(*c, errors.error);
+    EXPECT_LT(seqReads() - before, 100);
+}
+
+// Two workstations post error days of the same company at once, each in its own
+// attachment; neither has committed when the other records. Each run's items are its
+// own (no item twice), and each listing, read after its own commit, shows exactly that
+// run's errors.
+void twoRunsRecordingErrorsAtOnce(const CompanyDb& db) {
+    db.runIsql("insert into INTERFAZ_VENTAS values (15, 'SIN CUENTAS', 31, 'PV02');");
+    auto a = open(db);
+    auto b = open(db);
+    a->startTransaction();
+    b->startTransaction();
+    const Outcome oa = post(*a, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");    // no 5% tax account
+    const Outcome ob = post(*b, "'20.01.2003', " + kCash + ", 'PV02', 2, 15");   // no account at all
+    ASSERT_EQ(oa.error, 1);
+    ASSERT_EQ(ob.error, 3);
+
+    a->commit();
+    ResultSet rows = listing(*a, oa.error);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0][0].text + "/" + rows.rows[0][1].text, "SIN CUENTA IVA/5");
+
+    b->commit();
+    rows = listing(*b, ob.error);
+    std::vector<std::string> seen;
+    for (const auto& r : rows.rows)
+        seen.push_back(r[0].text + "/" + r[1].text);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"SIN CUENTA CAJA/", "SIN CUENTA IVA/5", "SIN CUENTA VENTAS/5"}));
+
+    EXPECT_EQ(count(*a, "select count(*) from errores"), count(*a, "select count(distinct erro_item) from errores"));
+}
+
+TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceKeepTheirOwnItemsAndListings) {
+    CompanyDb db;
+    twoRunsRecordingErrorsAtOnce(db);
+}
+
+// The same with two workstations' attachments to a server.
+TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceThroughTheServer) {
+    if (!CompanyDb::serverAvailable())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set";
+    CompanyDb db({.onServer = true});
+    twoRunsRecordingErrorsAtOnce(db);
 }
 
 TEST_F(ProcedureTest, FourArgumentCallIsRefused) {
