@@ -329,4 +329,53 @@ TEST_F(DataWidgetTest, CaptionPanelLaysTheGridAndNavigatorUnderItsBar)
     EXPECT_EQ(bar->foregroundRole(), QPalette::HighlightedText);
 }
 
+// The indicator column is part of the grid before it holds a row: the same width empty and
+// full, the titles start after it, and its edge is drawn down the whole grid, the corner
+// above it included (a disabled, empty grid is one grey field otherwise).
+TEST_F(DataWidgetTest, IndicatorColumnIsDrawnEmptyAndFullAtOneWidth)
+{
+    struct Case {
+        const char* name;
+        bool flat;
+        bool enabledWhileEmpty;   // the error grid starts disabled
+    };
+    for (const Case& c : {Case{"error grid", true, false}, Case{"rates grid", false, true}}) {
+        SCOPED_TRACE(c.name);
+        dc->CAjuste.close();
+        window = std::make_unique<QWidget>();
+        window->resize(400, 300);
+        auto* layout = new QVBoxLayout(window.get());
+        auto* grid = new DataGrid(window.get());
+        layout->addWidget(grid);
+        grid->setFlat(c.flat);
+        grid->setColumns({{"AJCI_FECINI", {}, -1}, {"AJCI_PORC", {}, 59}});
+        grid->setDataSource(&dc->DAjuste);
+        grid->setEnabled(c.enabledWhileEmpty);
+        showWindow();
+
+        auto measure = [&] {
+            QApplication::processEvents();
+            const QRect column = grid->verticalHeader()->geometry();
+            EXPECT_EQ(grid->horizontalHeader()->geometry().left(), column.right() + 1);
+            EXPECT_EQ(grid->viewport()->geometry().left(), column.right() + 1);
+            const QImage shot = grid->grab().toImage();
+            const QRgb edge = grid->palette().color(QPalette::Mid).rgb();
+            int drawn = 0;
+            const int top = grid->horizontalHeader()->geometry().top();
+            for (int y = top; y <= column.bottom(); ++y)
+                drawn += shot.pixel(column.right(), y) == edge;
+            EXPECT_EQ(drawn, column.bottom() - top + 1) << "edge pixels drawn of the column's height";
+            return column.width();
+        };
+        const int empty = measure();
+        EXPECT_GT(empty, 0);
+        EXPECT_EQ(grid->model()->rowCount(), 0);
+
+        dc->CAjuste.open();
+        grid->setEnabled(true);
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        EXPECT_EQ(measure(), empty);
+    }
+}
+
 } // namespace

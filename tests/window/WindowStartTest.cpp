@@ -352,4 +352,88 @@ TEST_F(WindowStart, LeavingCiaForAnotherWindowIsNoExit)
     EXPECT_EQ(boxes_.errors().size(), 1u);
 }
 
+// Each group box draws its caption on its frame: the top line runs through the caption's
+// vertical middle and is broken behind it, the caption starts a few pixels in, and the
+// first row of controls, placed from the box's top-left corner, lies inside the frame.
+TEST_F(WindowStart, GroupBoxCaptionsSitOnTheirFrameLines)
+{
+    installWithServers("srv\n");
+    Tfquellar& w = createAndShow();
+    struct Case {
+        plat::ui::GroupBox* box;
+        std::vector<QWidget*> firstRow;
+    };
+    for (const Case& c : {Case{w.GroupBox1, {w.Servidor}}, Case{w.GroupBox2, {w.EFecIni, w.Pto}}}) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        const QRect caption = c.box->captionRect();
+        const QRect frame = c.box->frameRect();
+        EXPECT_GE(caption.left(), 4);
+        EXPECT_LE(caption.left(), 10);
+        EXPECT_EQ(caption.top(), 0);
+        EXPECT_LE(std::abs(frame.top() - caption.center().y()), 1);
+        EXPECT_EQ(frame.left(), 0);
+        EXPECT_EQ(frame.right(), c.box->width() - 1);
+        EXPECT_EQ(frame.bottom(), c.box->height() - 1);
+        for (QWidget* child : c.firstRow) {
+            EXPECT_EQ(child->parentWidget(), c.box);
+            EXPECT_GT(child->geometry().top(), frame.top() + 1) << child->objectName().toStdString();
+        }
+
+        // As drawn: the line left of the caption and far right of it, nothing above it,
+        // the gap just before the text, and the text inside the caption's place.
+        const QImage shot = c.box->grab().toImage();
+        const QRgb background = c.box->palette().color(QPalette::Window).rgb();
+        const QRgb line = shot.pixel(2, frame.top());
+        EXPECT_NE(line, background);
+        EXPECT_EQ(shot.pixel(c.box->width() - 10, frame.top()), line);
+        EXPECT_EQ(shot.pixel(c.box->width() - 10, frame.top() - 1), background);
+        EXPECT_EQ(shot.pixel(caption.left(), frame.top()), background);
+        int inked = 0;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x)
+                inked += shot.pixel(x, y) != background;
+        EXPECT_GT(inked, 10);
+    }
+}
+
+// The server picker has the edits' flat bevel: a square one-pixel border of the edits'
+// colour around a plain field. It is still a drop-down list that opens on a click.
+TEST_F(WindowStart, ServerPickerIsAFlatDropDownList)
+{
+    installWithServers("srv-uno\r\nsrv-dos\r\n");
+    Tfquellar& w = createAndShow();
+    w.Tusua->setFocus();
+    QApplication::processEvents();
+    const QImage picker = w.Servidor->grab().toImage();
+    const QImage edit = w.TClave->grab().toImage();
+    const QRgb border = edit.pixel(0, 0);
+    const QRgb field = edit.pixel(2, 2);
+    ASSERT_NE(border, field);
+    const int width = picker.width(), height = picker.height();
+    int offBorder = 0;
+    for (int x = 0; x < width; ++x)
+        offBorder += (picker.pixel(x, 0) != border) + (picker.pixel(x, height - 1) != border);
+    for (int y = 0; y < height; ++y)
+        offBorder += (picker.pixel(0, y) != border) + (picker.pixel(width - 1, y) != border);
+    EXPECT_EQ(offBorder, 0);
+    EXPECT_EQ(picker.pixel(1, 1), field);
+    EXPECT_EQ(picker.pixel(1, height - 2), field);
+
+    QTest::mouseClick(w.Servidor, Qt::LeftButton);
+    QTRY_VERIFY(w.Servidor->view()->isVisible());
+    w.Servidor->hidePopup();
+    EXPECT_FALSE(w.Servidor->isEditable());
+}
+
+TEST_F(WindowStart, EmptyErrorGridHasItsIndicatorColumn)
+{
+    installWithServers("srv\n");
+    Tfquellar& w = createAndShow();
+    ASSERT_EQ(w.DBGridEh1->model()->rowCount(), 0);
+    const QRect column = w.DBGridEh1->verticalHeader()->geometry();
+    EXPECT_GT(column.width(), 0);
+    EXPECT_EQ(column.width(), w.DBGridEh2->verticalHeader()->width());
+    EXPECT_EQ(w.DBGridEh1->horizontalHeader()->geometry().left(), column.right() + 1);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/data/Field.h"
 #include "platform/text/Text.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/IndicatorColumn.h"
 #include "platform/ui/MessageBox.h"
 
 namespace plat::ui {
@@ -192,6 +193,7 @@ void DataGridModel::updateData() { grid_->finishCurrentEdit(); }
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<DataGridModel>(this))
 {
     setModel(model_.get());
+    setUpIndicatorColumn(this);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);

@@ -1,0 +1,21 @@
+#pragma once
+// A drop-down list with the flat one-pixel bevel of the edits beside it: a plain field
+// with a thin border and a flat button for the list, instead of the style's raised,
+// rounded combo box. It picks and opens its list as any combo box does.
+#include <QComboBox>
+
+namespace plat::ui {
+
+class FlatComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit FlatComboBox(QWidget* parent = nullptr);
+
+    // The button that opens the list, at the right end inside the border.
+    QRect buttonRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace plat::ui
