@@ -63,9 +63,10 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             w.fillAndLeaveCia(" \t" + first.serverEntry(), QString::fromStdString(user), QString::fromStdString(password));
             break;
         case Target::OtherCompany:
-            // The same points under other names.
+            // The same points under other names, and one more rate on the day.
             other = std::make_unique<CompanyDb>(CompanyDb::Options{.company = "02"});
-            other->runIsql("UPDATE PUNTO_VENTA SET PTVT_NOM = PTVT_NOM || ' (02)';\n");
+            other->runIsql("UPDATE PUNTO_VENTA SET PTVT_NOM = PTVT_NOM || ' (02)';\n"
+                           "INSERT INTO AJUSTE_CIERRE VALUES (0, '2003-01-20', '2003-01-20', 10, 1);\n");
             w.fillAndLeaveCia(other->serverEntry(), QString::fromStdString(other->user()),
                               QString::fromStdString(other->password()), QStringLiteral("02"));
             checkOther = openDirect(*other);
@@ -101,7 +102,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             // the first of them against the other company.
             ASSERT_EQ(w->CPuntos.recordCount(), 3);
             EXPECT_EQ(w->Pto->count(), 3);
-            EXPECT_EQ(w->Pto->itemText(0), QStringLiteral("Caja Principal Centro (02)"));
+            EXPECT_EQ(w->Pto->itemText(0).toStdString(), "Caja Principal Centro (02)");
             EXPECT_EQ(w->Pto->text(), "");
             w.boxes.clear();
             w.setDate(2003, 1, 20);
@@ -109,7 +110,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
             EXPECT_EQ(vouchers2003(*checkOther), 1);
             // Neither company got the dropped rows; the next F5 reads the other company's day.
-            EXPECT_EQ(rates2003(*checkOther), kDemo);
+            EXPECT_EQ(rates2003(*checkOther), (Rows{{"50000", "9000"}, {"100000", "10000"}, {"190000", "7500"}}));
             w.press(Qt::Key_F5);
             w.press(Qt::Key_F5);
             EXPECT_EQ(rates2003(*checkOther), kDefaults);

@@ -209,8 +209,8 @@ TEST_F(RatesEditor, ATypedRateIsStoredAsTypedOrRefused)
                 // and the next F5 saves.
                 EXPECT_TRUE(editorShown(w));
                 EXPECT_EQ(storedRates(*check, "2003-01-20"), before);
-                EXPECT_EQ(w->DBGridEh2->model()->index(0, c.column).data().toString(),
-                          c.column == kPorc ? QStringLiteral("5") : QStringLiteral("0.8"));
+                EXPECT_EQ(w->DBGridEh2->model()->index(0, c.column).data().toString().toStdString(),
+                          std::string(c.column == kPorc ? "5" : "0.8"));
                 w.press(Qt::Key_F5);
                 EXPECT_EQ(w.boxes.size(), 1u) << w.boxes.lastText();
             }
