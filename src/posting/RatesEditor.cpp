@@ -1,13 +1,17 @@
 // The closing-adjustment rates editor: F5 replaces the day's rates by the three defaults
 // in the panel "Tarifas"; F5 again saves all or nothing; F2 saves what the database takes
-// before the posting run.
+// before the posting run. A save the database does not take whole is said, and what it
+// refused is dropped with the editor, never sent again.
 #include "posting/PostingTexts.h"
 #include "posting/Tfquellar.h"
 
 #include "platform/data/DatabaseError.h"
 #include "platform/text/Text.h"
+#include "platform/ui/MessageBox.h"
 
 namespace pos::posting {
+
+using plat::data::ClientDataSet;
 
 namespace {
 
@@ -19,6 +23,11 @@ struct DefaultRate {
 // them from the last one up, with the last one current.
 constexpr DefaultRate kDefaultRates[] = {{0, 8000}, {190000, 8000}, {50000, 8000}};
 
+std::string shown(const plat::sql::Value& v)
+{
+    return v.null ? std::string("-") : plat::data::normalise(v, plat::data::FieldKind::String).text;
+}
+
 } // namespace
 
 void Tfquellar::openRatesEditor()
@@ -26,7 +35,11 @@ void Tfquellar::openRatesEditor()
     const QDate day = EFecIni->date();
     CAjuste.setFilter("AJCI_FECINI = " + plat::text::quotedStr(plat::text::dateToStr(day)));
     CAjuste.setFiltered(true);
-    CAjuste.open();
+    if (!CAjuste.active()) {
+        CAjuste.open();
+        // Opening on a closed connection opens it with the parameters it holds now.
+        ratesDatabase_ = Tarnix->database();
+    }
 
     // Every row of the day goes: stored ones become pending deletions, insertions left
     // from an earlier opening are dropped. Other days are never shown, so never touched.
@@ -43,17 +56,36 @@ void Tfquellar::openRatesEditor()
         CAjuste.post();
     }
 
+    ratesDay_ = day;
     AdvPanel1->setVisible(true);
+}
+
+// One line for each change the last save refused: which rate, and why.
+std::string Tfquellar::refusedRates() const
+{
+    std::string out;
+    for (const ClientDataSet::Refusal& r : CAjuste.lastRefusals()) {
+        const char* action = r.change == ClientDataSet::Refusal::Change::Deletion ? texts::kRateDeletion
+                             : r.change == ClientDataSet::Refusal::Change::Update ? texts::kRateUpdate
+                                                                                   : texts::kRateInsertion;
+        const std::string why = r.why == ClientDataSet::Refusal::Why::RowChanged    ? texts::kRowChangedByAnother
+                                : r.why == ClientDataSet::Refusal::Why::SeveralRows ? texts::rowMatchedSeveral(r.rowsMatched)
+                                                                                    : r.reason();
+        out += texts::ratesRefusedChange(action, shown(r.row.at(static_cast<std::size_t>(CAjusteAJCI_PORC.index()))),
+                                         shown(r.row.at(static_cast<std::size_t>(CAjusteAJCI_FACTOR.index()))), why);
+    }
+    return out;
 }
 
 void Tfquellar::saveAndCloseRates()
 {
     CAjuste.applyUpdates(0);
-    // A refused row rolls the whole save back. Say so and keep the editor up with its
-    // changes, instead of closing it and dropping them unseen; every change is then
-    // still unsaved.
+    // A refused row has rolled the whole save back. The operator is told so over the
+    // editor, then the editor closes as after any save: keeping it would only offer the
+    // same refused changes again, and the next F5 reads the day afresh.
     if (CAjuste.lastRefusalCount() > 0)
-        throw plat::data::DatabaseError(texts::ratesNotSaved(CAjuste.changeCount(), CAjuste.firstRefusalReason()));
+        plat::ui::messageBoxes().showError(texts::ratesNotSaved(plat::text::dateToStr(ratesDay_), CAjuste.lastChangeCount()) +
+                                           refusedRates());
     AdvPanel1->setVisible(false);
     CAjuste.close();
 }
@@ -62,10 +94,17 @@ void Tfquellar::saveRatesBeforeRun()
 {
     AdvPanel1->setVisible(false);
     CAjuste.applyUpdates(-1);
-    // What was accepted is committed; the refused rows stay pending and the run does not
-    // start, so the operator learns of them before posting.
-    if (const int refused = CAjuste.lastRefusalCount(); refused > 0)
-        throw plat::data::DatabaseError(texts::ratesNotSaved(refused, CAjuste.firstRefusalReason()));
+    if (CAjuste.lastRefusalCount() == 0)
+        return;
+    // What was accepted is committed. The refused changes go with the dataset, so that no
+    // later save sends them again (a refused deletion could then remove a row that the
+    // operator never saw); and the run does not start, so the operator learns of them
+    // before posting.
+    const std::string text = texts::ratesPartlySaved(plat::text::dateToStr(ratesDay_), CAjuste.lastRefusalCount(),
+                                                     CAjuste.lastChangeCount()) +
+                             refusedRates();
+    CAjuste.close();
+    throw plat::data::DatabaseError(text);
 }
 
 } // namespace pos::posting

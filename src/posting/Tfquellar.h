@@ -3,6 +3,7 @@
 // a base, so every control is a member named as in the layout) and its data components
 // from pos::db::DataComponents (also a base, so CPuntos, Tarnix, ... are members too).
 // Handlers keep the names the layout binds them under.
+#include <QDate>
 #include <QMetaObject>
 #include <QWidget>
 #include <memory>
@@ -56,6 +57,15 @@ private:
     void setUpLook();
     void setUpData();
     void bindHandlers();
+    void leaveDatabase(const std::string& next);
+    std::string refusedRates() const;
+
+    // The database (as the driver receives its name) that the list of points and the
+    // rates editor were last read from: rows of one company are never posted against, or
+    // saved to, another's.
+    std::string pointsDatabase_;
+    std::string ratesDatabase_;
+    QDate ratesDay_;   // the date the rates editor was last opened for
 
     std::unique_ptr<plat::ui::KeyPreview> keyPreview_;
     QMetaObject::Connection ciaExitWatch_;

@@ -3,10 +3,13 @@
 // engine (two attachments in this process) and, when one is given, on the loopback server.
 #include "posting/WindowFixture.h"
 
+#include "posting/PostingTexts.h"
+
 #include <chrono>
 #include <thread>
 
 using namespace postest;
+namespace texts = pos::posting::texts;
 
 namespace {
 
@@ -84,10 +87,11 @@ TEST_P(ConcurrentSave, InTurnEachSaveReplacesTheDay)
     EXPECT_EQ(stored(*check), bShown);
 }
 
-TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWhole)
+TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWholeSaidAndLetGo)
 {
-    // Both open on the same stored rows; the first save wins, the second finds the rows it
-    // read gone and stores nothing at all, and its operator is told so.
+    // Both open on the same stored rows; the first save wins, the second finds a row it
+    // read gone and stores nothing at all. Its operator is told so and why, and the
+    // editor closes, so that the next F5 reads the day as the first one left it.
     f5(*a);
     f5(*b);
     a->w->CAjuste.edit();
@@ -99,8 +103,22 @@ TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWhole)
 
     f5(*b);
     ASSERT_EQ(boxes->errors().size(), 1u);
-    EXPECT_TRUE(editing(*b)) << "the refused rows stay in the editor, not saved";
+    const std::string text = boxes->errors()[0];
+    const std::string head = texts::ratesNotSaved("20.01.2003", 5) + "\rborrar Porc ";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_NE(text.find(std::string(": ") + texts::kRowChangedByAnother + "."), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 1) << "one refusal ends an all-or-nothing save";
+    EXPECT_FALSE(editing(*b));
+    EXPECT_FALSE((*b)->CAjuste.active());
     EXPECT_EQ(stored(*check), aShown);
+
+    // Not trapped: the next F5 reads afresh and saves.
+    boxes->clear();
+    f5(*b);
+    const Rows bShown = shown(**b);
+    f5(*b);
+    EXPECT_TRUE(boxes->empty()) << boxes->lastText();
+    EXPECT_EQ(stored(*check), bShown);
 }
 
 TEST_P(ConcurrentSave, ASaveWaitsForAnotherUncommittedChangeThenIsRefusedWhole)
@@ -124,7 +142,7 @@ TEST_P(ConcurrentSave, ASaveWaitsForAnotherUncommittedChangeThenIsRefusedWhole)
 
     EXPECT_GE(waited, std::chrono::milliseconds(300));
     ASSERT_EQ(boxes->errors().size(), 1u) << ::testing::PrintToString(stored(*check));
-    EXPECT_TRUE(editing(*a));
+    EXPECT_FALSE(editing(*a));
     EXPECT_EQ(stored(*check), (Rows{{"50000", "9000"}}));
 }
 

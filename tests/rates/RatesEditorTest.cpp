@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 
+#include "platform/ui/DataGrid.h"
+
 using namespace postest;
 namespace texts = pos::posting::texts;
 
@@ -107,25 +109,7 @@ void changeBehindTheEditor(plat::sql::SqlConnection& c)
 }
 const Rows kChanged2003 = {{"0", "0", "50000", "9000"}, {"0", "0", "190000", "7000"}};
 
-TEST_F(RatesEditor, ARefusedRowUnderF5CommitsNothingAndKeepsTheEditor)
-{
-    w.setDate(2003, 1, 20);
-    w.press(Qt::Key_F5);
-    changeBehindTheEditor(*check);
-    w.press(Qt::Key_F5);
-
-    ASSERT_EQ(w.boxes.errors().size(), 1u);
-    const std::string text = w.boxes.errors()[0];
-    EXPECT_EQ(text.rfind("No se guardaron 5 cambios en las tarifas de ajuste: ", 0), 0u) << text;
-    EXPECT_NE(text.find(w->CAjuste.firstRefusalReason()), std::string::npos) << text;
-    EXPECT_TRUE(editorShown(w));
-    EXPECT_TRUE(w->CAjuste.active());
-    EXPECT_EQ(w->CAjuste.changeCount(), 5);
-    EXPECT_EQ(shownRates(*w), (std::vector<std::int64_t>{50000, 190000, 0}));
-    EXPECT_EQ(storedRates(*check, "2003-01-20"), kChanged2003);
-}
-
-TEST_F(RatesEditor, ARefusedRowUnderF2CommitsTheRestAndStopsTheRun)
+TEST_F(RatesEditor, ARefusedRowUnderF2CommitsTheRestSaysWhichAndIsNeverSentAgain)
 {
     w.setDate(2003, 1, 20);
     w.choosePoint("1");
@@ -134,15 +118,106 @@ TEST_F(RatesEditor, ARefusedRowUnderF2CommitsTheRestAndStopsTheRun)
     w.press(Qt::Key_F2);
 
     ASSERT_EQ(w.boxes.texts().size(), 1u) << "no posting run after the error";
-    EXPECT_EQ(w.boxes.errors().at(0).rfind("No se guard\xF3 1 cambio en las tarifas de ajuste: ", 0), 0u) << w.boxes.lastText();
+    EXPECT_EQ(w.boxes.errors().at(0), texts::ratesPartlySaved("20.01.2003", 1, 5) +
+                                          "\rborrar Porc 19, Factor 0.75: " + texts::kRowChangedByAnother + ".");
     EXPECT_FALSE(editorShown(w));
-    EXPECT_TRUE(w->CAjuste.active());
-    EXPECT_EQ(w->CAjuste.changeCount(), 1);
+    EXPECT_FALSE(w->CAjuste.active()) << "the refused change goes with the dataset";
     EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
     EXPECT_EQ(countOf(*check, "select count(*) from COMPROBANTES where COMP_FECHA = '2003-01-20'"), 0);
     EXPECT_EQ(storedRates(*check, "2003-01-20"),
               (Rows{{"0", "0", "0", "8000"}, {"0", "0", "50000", "8000"}, {"0", "0", "190000", "7000"},
                     {"0", "0", "190000", "8000"}}));
+
+    // The other workstation puts the row back as it was read. The refused deletion, were
+    // it still pending, would now remove it with a save of another day, unseen.
+    ASSERT_EQ(check->execute("update AJUSTE_CIERRE set AJCI_FACTOR = 0.75 where AJCI_FACTOR = 0.7"), 1);
+    w.boxes.clear();
+    w.setDate(2026, 12, 12);
+    w.press(Qt::Key_F5);
+    w.press(Qt::Key_F5);
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_EQ(storedRates(*check, "2026-12-12"), kDefaults);
+    EXPECT_EQ(storedRates(*check, "2003-01-20"),
+              (Rows{{"0", "0", "0", "8000"}, {"0", "0", "50000", "8000"}, {"0", "0", "190000", "7500"},
+                    {"0", "0", "190000", "8000"}}));
+}
+
+// Types into the Porc (2) or Factor (3) cell of the editor's top row, as the operator
+// would: the first key opens the cell's editor, the rest go to it.
+void typeIntoCell(Window& w, int column, const std::string& text)
+{
+    plat::ui::DataGrid* grid = w->DBGridEh2;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, column));
+    QApplication::processEvents();
+    for (char ch : text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(ch)));
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(RatesEditor, ATypedRateIsStoredAsTypedOrRefused)
+{
+    constexpr int kPorc = 2, kFactor = 3;
+    constexpr const char* kRefused = nullptr;
+    const struct {
+        const char* typed;
+        int column;
+        const char* stored;   // ten-thousandths; kRefused: the field's error, the default stays
+        Qt::Key leaveBy;      // Tab leaves the cell; F5 saves with the cell still being edited
+    } cases[] = {
+        {"19,5", kPorc, "195000", Qt::Key_Tab},
+        {"12345678901", kPorc, "123456789010000", Qt::Key_F5},   // eleven digits before the point: the most
+        {"-0.1234", kFactor, "-1234", Qt::Key_Tab},
+        {"1.50000", kFactor, "15000", Qt::Key_Tab},              // zeros past the fourth decimal lose nothing
+        {"000000000000007", kPorc, "70000", Qt::Key_Tab},
+        {"123456789012", kPorc, kRefused, Qt::Key_Tab},
+        {"99999999999999999999", kPorc, kRefused, Qt::Key_F5},
+        {"1844674407370955", kFactor, kRefused, Qt::Key_Tab},
+        {"0.12345", kFactor, kRefused, Qt::Key_F5},              // refused, not cut or rounded
+        {"abc", kPorc, kRefused, Qt::Key_Tab},
+        {"1e5", kPorc, kRefused, Qt::Key_F5},
+        {"1.2.3", kFactor, kRefused, Qt::Key_Tab},
+        {"-", kPorc, kRefused, Qt::Key_Tab},
+    };
+    w.setDate(2003, 1, 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.boxes.clear();
+        const Rows before = storedRates(*check, "2003-01-20");
+        w.press(Qt::Key_F5);
+        ASSERT_TRUE(editorShown(w));
+        typeIntoCell(w, c.column, c.typed);
+        w.press(c.leaveBy);
+        if (c.leaveBy == Qt::Key_Tab)
+            w.press(Qt::Key_F5);
+
+        // The top row is the rate-5 one: (5, 0.8) unless the typed value took its place.
+        std::string rate = "50000", factor = "8000";
+        if (c.stored)
+            (c.column == kPorc ? rate : factor) = c.stored;
+        Rows expected = {{"0", "0", "0", "8000"}, {"0", "0", rate, factor}, {"0", "0", "190000", "8000"}};
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            return std::make_pair(std::stoll(a[2]), std::stoll(a[3])) < std::make_pair(std::stoll(b[2]), std::stoll(b[3]));
+        });
+        if (c.stored) {
+            EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+        } else {
+            EXPECT_EQ(w.boxes.errors(), std::vector<std::string>{"'" + std::string(c.typed) + "' is not a valid BCD value."});
+            if (c.leaveBy == Qt::Key_F5) {
+                // The save stopped at the refused text; the cell shows the rate it holds,
+                // and the next F5 saves.
+                EXPECT_TRUE(editorShown(w));
+                EXPECT_EQ(storedRates(*check, "2003-01-20"), before);
+                EXPECT_EQ(w->DBGridEh2->model()->index(0, c.column).data().toString().toStdString(),
+                          std::string(c.column == kPorc ? "5" : "0.8"));
+                w.press(Qt::Key_F5);
+                EXPECT_EQ(w.boxes.size(), 1u) << w.boxes.lastText();
+            }
+        }
+        EXPECT_FALSE(editorShown(w));
+        EXPECT_EQ(storedRates(*check, "2003-01-20"), expected);
+    }
 }
 
 TEST_F(RatesEditor, F2SavesAndRunsThenF5OpensWithoutARead)

@@ -720,14 +720,15 @@ int ClientDataSet::applyUpdates(int maxErrors)
 {
     checkActive();
     checkBrowseMode();
-    lastRefusals_ = 0;
-    firstRefusal_.clear();
+    lastChanges_ = 0;
+    refusals_.clear();
 
     std::vector<Row*> changes;
     for (auto status : {Row::Status::Deleted, Row::Status::Modified, Row::Status::Inserted})
         for (auto& r : rows_)
             if (r->status == status)
                 changes.push_back(r.get());
+    lastChanges_ = static_cast<int>(changes.size());
     if (changes.empty())
         return 0;
 
@@ -780,28 +781,35 @@ int ClientDataSet::applyUpdates(int maxErrors)
             // Each change runs under a savepoint, so that a refused change leaves nothing
             // behind even when the rest is committed (a where-all delete that matched two
             // identical rows must not remove both).
-            std::string reason;
+            std::optional<Refusal> refusal;
+            auto refuse = [&](Refusal::Why why) {
+                refusal = Refusal{r->status == Row::Status::Deleted    ? Refusal::Change::Deletion
+                                  : r->status == Row::Status::Inserted ? Refusal::Change::Insertion
+                                                                       : Refusal::Change::Update,
+                                  why, 0, {}, r->values};
+            };
             conn.execute("SAVEPOINT CDS_CHANGE");
             try {
                 const std::int64_t n = conn.execute(sql, params);
-                if (n == 0)
-                    reason = "Record not found or changed by another user";
-                else if (n != 1)
-                    reason = "Too many records affected by the change (" + std::to_string(n) + ")";
+                if (n == 0) {
+                    refuse(Refusal::Why::RowChanged);
+                } else if (n != 1) {
+                    refuse(Refusal::Why::SeveralRows);
+                    refusal->rowsMatched = n;
+                }
             } catch (const plat::sql::SqlError& e) {
-                reason = e.what();
-                if (reason.empty())
-                    reason = "The change was refused";
+                refuse(Refusal::Why::Server);
+                refusal->serverText = e.what();
             }
-            if (!reason.empty())
+            if (refusal)
                 conn.execute("ROLLBACK TO SAVEPOINT CDS_CHANGE");
             conn.execute("RELEASE SAVEPOINT CDS_CHANGE ONLY");
-            if (reason.empty()) {
+            if (!refusal) {
                 accepted.push_back(r);
                 continue;
             }
-            if (refusals++ == 0)
-                firstRefusal_ = reason;
+            refusals_.push_back(std::move(*refusal));
+            ++refusals;
             if (maxErrors != -1 && refusals > maxErrors)
                 break;
         }
@@ -818,9 +826,9 @@ int ClientDataSet::applyUpdates(int maxErrors)
             } catch (...) {
             }
         }
+        refusals_.clear();
         throw;
     }
-    lastRefusals_ = refusals;
 
     if (!accepted.empty()) {
         for (Row* r : accepted) {
@@ -839,6 +847,16 @@ int ClientDataSet::applyUpdates(int maxErrors)
         notifyDataSetChanged();
     }
     return refusals;
+}
+
+std::string ClientDataSet::Refusal::reason() const
+{
+    switch (why) {
+    case Why::RowChanged: return "Record not found or changed by another user";
+    case Why::SeveralRows: return "Too many records affected by the change (" + std::to_string(rowsMatched) + ")";
+    case Why::Server: return serverText.empty() ? "The change was refused" : serverText;
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------- data sources

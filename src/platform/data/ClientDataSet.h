@@ -81,8 +81,27 @@ public:
     int changeCount() const;    // pending insertions, deletions and edits
     // Applies the change log in one transaction (see the .cpp); returns the refusals.
     int applyUpdates(int maxErrors);
-    int lastRefusalCount() const { return lastRefusals_; }
-    const std::string& firstRefusalReason() const { return firstRefusal_; }
+
+    // What the last applyUpdates was asked to send and what it refused, so that a caller
+    // can say which changes did not reach the database.
+    struct Refusal {
+        enum class Change { Deletion, Update, Insertion };
+        enum class Why {
+            RowChanged,    // no stored row matched: changed or removed since it was read
+            SeveralRows,   // the change matched more than one stored row
+            Server,        // the server refused the statement
+        };
+        Change change;
+        Why why;
+        std::int64_t rowsMatched = 0;        // SeveralRows
+        std::string serverText;              // Server: the server's words
+        std::vector<plat::sql::Value> row;   // deletion: as read; otherwise as it would be stored
+        std::string reason() const;          // the platform's wording
+    };
+    int lastChangeCount() const { return lastChanges_; }
+    const std::vector<Refusal>& lastRefusals() const { return refusals_; }
+    int lastRefusalCount() const { return static_cast<int>(refusals_.size()); }
+    std::string firstRefusalReason() const { return refusals_.empty() ? std::string() : refusals_[0].reason(); }
 
     // Grid access by shown row (0-based).
     int currentRow() const;          // -1 when no row is shown
@@ -148,8 +167,8 @@ private:
     bool filtered_ = false;
     std::optional<FilterExpr> activeFilter_;   // applied filter while open and filtered
 
-    int lastRefusals_ = 0;
-    std::string firstRefusal_;
+    int lastChanges_ = 0;
+    std::vector<Refusal> refusals_;
     std::vector<DataSource*> sources_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/data/Field.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -84,35 +85,44 @@ static std::int64_t parseInteger(const std::string& text)
     return v;
 }
 
-// "19", "-0.8", "19,5": a point or a comma before the decimals; digits past the fourth
-// are cut off, as a field of scale 4 cannot hold them.
-static std::int64_t parseDecimal(const std::string& text)
+// The most digits a decimal of scale 4 can hold in the 64 bits it is kept in.
+constexpr int kMaxDecimalPrecision = 18;
+
+// "19", "-0.8", "19,5": a point or a comma before the decimals. The text is taken only
+// when it fits the field exactly: at most precision - 4 digits before the point (leading
+// zeros aside) and at most 4 after it (trailing zeros aside). Anything else would be
+// stored as another value than the one typed, so it is refused, never cut or rounded.
+static std::int64_t parseDecimal(const std::string& text, int precision = kMaxDecimalPrecision)
 {
+    auto refuse = [&]() -> std::int64_t { throw DatabaseError(format("'%s' is not a valid BCD value", {text})); };
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
-    std::int64_t whole = 0, frac = 0;
-    int fracDigits = 0;
-    bool any = false, point = false;
+    std::string whole, frac;
+    bool point = false;
     for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= '0' && c <= '9') {
-            any = true;
-            if (!point)
-                whole = whole * 10 + (c - '0');
-            else if (fracDigits < kDecimalScale)
-                frac = frac * 10 + (c - '0'), ++fracDigits;
-        } else if ((c == '.' || c == ',') && !point) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            (point ? frac : whole) += c;
+        else if ((c == '.' || c == ',') && !point)
             point = true;
-        } else {
-            any = false;
-            break;
-        }
+        else
+            return refuse();
     }
-    if (!any)
-        throw DatabaseError(format("'%s' is not a valid BCD value", {text}));
-    std::int64_t v = whole * pow10(kDecimalScale) + frac * pow10(kDecimalScale - fracDigits);
+    if (whole.empty() && frac.empty())
+        return refuse();
+    const std::size_t significant = whole.find_first_not_of('0');
+    whole.erase(0, significant == std::string::npos ? whole.size() : significant);
+    while (!frac.empty() && frac.back() == '0')
+        frac.pop_back();
+    const int wholeDigits = std::min(precision, kMaxDecimalPrecision) - kDecimalScale;
+    if (static_cast<int>(whole.size()) > wholeDigits || static_cast<int>(frac.size()) > kDecimalScale)
+        return refuse();
+    frac.append(static_cast<std::size_t>(kDecimalScale) - frac.size(), '0');
+    std::int64_t v = 0;
+    for (char c : whole + frac)
+        v = v * 10 + (c - '0');
     return negative ? -v : v;
 }
 
@@ -220,6 +230,9 @@ void Field::setAsString(const std::string& text)
 {
     if (text.empty())
         clear();
+    else if (kind_ == FieldKind::FMTBcd)
+        // Checked against this field's precision, not only the 64 bits a decimal is kept in.
+        setValue(Value::ofDecimal(parseDecimal(text, size > 0 ? size : 15), kDecimalScale));
     else
         setValue(Value::ofText(text));
 }

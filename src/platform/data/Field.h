@@ -62,7 +62,9 @@ public:
     // Writing the current row (the dataset must be in edit or insert state).
     void setValue(const plat::sql::Value& v);  // normalised to the field's kind
     void setAsInteger(std::int64_t v);
-    void setAsString(const std::string& text); // "" sets null; date via strToDate
+    // "" sets null; a date via strToDate; a decimal only when it fits precision and scale
+    // exactly ("'%s' is not a valid BCD value" otherwise, and nothing is set).
+    void setAsString(const std::string& text);
     void setAsDate(const QDate& d);            // day only
     void setAsCurrency(std::int64_t tenThousandths);
     void clear();

@@ -36,7 +36,7 @@ SessionOptions sessionOptionsFor(const SqlConnection& c)
     const auto& p = c.params;
     SessionOptions o;
     o.vendorLib = c.vendorLib;
-    o.database = trimControls(p.value("Database"));
+    o.database = c.database();
     o.userName = p.value("User_Name");
     o.password = p.value("Password");
     o.roleName = p.value("RoleName");
@@ -61,6 +61,8 @@ SqlConnection::SqlConnection(std::string name) : connectionName(std::move(name))
 SqlConnection::~SqlConnection() = default;
 
 bool SqlConnection::connected() const { return session_ != nullptr; }
+
+std::string SqlConnection::database() const { return trimControls(params.value("Database")); }
 
 void SqlConnection::setConnected(bool value)
 {

@@ -31,6 +31,9 @@ public:
     plat::text::NameValueList params;
 
     bool connected() const;
+    // The database the connection opens with its parameters as they stand: the Database
+    // value as the driver receives it, without the blanks and control characters at its ends.
+    std::string database() const;
     // true opens with the current params (raises SqlError and stays closed on failure);
     // false closes, doing nothing when already closed.
     void setConnected(bool value);

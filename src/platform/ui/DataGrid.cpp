@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -117,7 +118,7 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!f || !ds || !ds->active())
         return false;
     const std::string text = plat::text::toCp1252(value.toString());
-    return guarded([&] {
+    auto write = [&] {
         if (ds->currentRow() != index.row())
             ds->moveTo(index.row());
         // An unchanged cell starts no edit of the row.
@@ -127,7 +128,18 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
             return;
         if (f->asString() != text)
             f->setAsString(text);
-    });
+    };
+    if (!grid_->inFinish_)
+        return guarded(write);
+    // The dataset asked for the pending text (a post or a save): a refusal goes back to it,
+    // so that the save stops instead of going on without the typed value.
+    try {
+        write();
+        return true;
+    } catch (...) {
+        grid_->finishError_ = std::current_exception();
+        return false;
+    }
 }
 
 QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -419,6 +431,12 @@ void DataGrid::finishCurrentEdit()
         inFinish_ = true;
         commitData(editor);
         inFinish_ = false;
+        if (std::exception_ptr refused = std::exchange(finishError_, nullptr)) {
+            // The cell shows the field's value again: a refused text left in it would be
+            // offered, and refused, by every later save.
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            std::rethrow_exception(refused);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QTableView>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,7 @@ private:
     bool flat_ = false;
     bool syncing_ = false;
     bool inFinish_ = false;
+    std::exception_ptr finishError_;   // what the field refused while the dataset asked for the text
     int lastColumn_ = 0;
     bool applying_ = false;       // widths being set by the grid, not dragged
     std::vector<int> userWidths_; // per column; -1: none dragged

@@ -1,0 +1,134 @@
+// A connection step after an earlier one, with the rates editor open on unsaved rows:
+// the same database keeps the list of points and the rows; another database (another
+// server or company, or one that cannot be opened) never gets a row read from the first.
+#include "posting/WindowFixture.h"
+
+#include "posting/PostingTexts.h"
+
+using namespace postest;
+namespace texts = pos::posting::texts;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows rates2003(plat::sql::SqlConnection& c)
+{
+    return rowsOf(c, "select AJCI_PORC, AJCI_FACTOR from AJUSTE_CIERRE where AJCI_FECINI = date '2003-01-20' "
+                     "order by AJCI_PORC, AJCI_FACTOR");
+}
+const Rows kDemo = {{"50000", "9000"}, {"190000", "7500"}};
+const Rows kDefaults = {{"0", "8000"}, {"50000", "8000"}, {"190000", "8000"}};
+
+std::int64_t vouchers2003(plat::sql::SqlConnection& c)
+{
+    return countOf(c, "select count(*) from COMPROBANTES where COMP_FECHA = '2003-01-20' and PREF_PRE = 'PV01'");
+}
+
+TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
+{
+    enum class Target { Same, SameAfterTrimming, OtherCompany, Unreachable };
+    const struct {
+        const char* name;
+        Target target;
+    } cases[] = {
+        {"the same entry again", Target::Same},
+        // The driver receives the path without the blanks and control characters at its
+        // ends, so this is the same database.
+        {"the same entry after blanks and a tab", Target::SameAfterTrimming},
+        {"another company on another server entry", Target::OtherCompany},
+        {"a database that cannot be opened", Target::Unreachable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompanyDb first;
+        Window w;
+        w.connect(first);
+        ASSERT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+        const std::string firstDatabase = w->Tarnix->database();
+        w.setDate(2003, 1, 20);
+        w.choosePoint("3");
+        w.press(Qt::Key_F5);   // five unsaved changes: the day's two rows out, three defaults in
+        ASSERT_EQ(w->CAjuste.changeCount(), 5);
+        auto checkFirst = openDirect(first);
+        checkFirst->execute("INSERT INTO PUNTO_VENTA (PTVT_ID, BODE_COD, PTVT_NOM, PREF_PRE) "
+                            "VALUES (9, '09', 'Nueva', 'PV09')");
+
+        const std::string user = first.user(), password = first.password();
+        std::unique_ptr<CompanyDb> other;
+        std::unique_ptr<plat::sql::SqlConnection> checkOther;
+        switch (c.target) {
+        case Target::Same: w.connect(first); break;
+        case Target::SameAfterTrimming:
+            w.fillAndLeaveCia(" \t" + first.serverEntry(), QString::fromStdString(user), QString::fromStdString(password));
+            break;
+        case Target::OtherCompany:
+            // The same points under other names, and one more rate on the day.
+            other = std::make_unique<CompanyDb>(CompanyDb::Options{.company = "02"});
+            other->runIsql("UPDATE PUNTO_VENTA SET PTVT_NOM = PTVT_NOM || ' (02)';\n"
+                           "INSERT INTO AJUSTE_CIERRE VALUES (0, '2003-01-20', '2003-01-20', 10, 1);\n");
+            w.fillAndLeaveCia(other->serverEntry(), QString::fromStdString(other->user()),
+                              QString::fromStdString(other->password()), QStringLiteral("02"));
+            checkOther = openDirect(*other);
+            break;
+        case Target::Unreachable:
+            w.fillAndLeaveCia(first.root() + "/nada", QString::fromStdString(user), QString::fromStdString(password));
+            break;
+        }
+
+        if (c.target == Target::Same || c.target == Target::SameAfterTrimming) {
+            EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+            EXPECT_EQ(w->CPuntos.recordCount(), 3) << "the list is not read again";
+            EXPECT_EQ(w->Pto->text(), "Almac\xE9n Sur");
+            EXPECT_TRUE(w->AdvPanel1->isVisibleTo(w.w.get()));
+            EXPECT_EQ(w->CAjuste.changeCount(), 5);
+            // The rows read before go on to the same database.
+            w.press(Qt::Key_F5);
+            EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+            EXPECT_EQ(rates2003(*checkFirst), kDefaults);
+            continue;
+        }
+
+        // The rates are dropped, and said so, before the new connection is tried.
+        ASSERT_FALSE(w.boxes.empty());
+        EXPECT_EQ(w.boxes.boxes()[0].kind, plat::ui::RecordingMessageBoxes::Kind::Message);
+        EXPECT_EQ(w.boxes.boxes()[0].text, texts::ratesOfOtherDatabaseDropped(firstDatabase));
+        EXPECT_FALSE(w->AdvPanel1->isVisibleTo(w.w.get()));
+        EXPECT_FALSE(w->CAjuste.active());
+
+        if (c.target == Target::OtherCompany) {
+            EXPECT_EQ(w.boxes.size(), 1u) << w.boxes.lastText();
+            // The picker shows the other company's points, none chosen, and the run posts
+            // the first of them against the other company.
+            ASSERT_EQ(w->CPuntos.recordCount(), 3);
+            EXPECT_EQ(w->Pto->count(), 3);
+            EXPECT_EQ(w->Pto->itemText(0).toStdString(), "Caja Principal Centro (02)");
+            EXPECT_EQ(w->Pto->text(), "");
+            w.boxes.clear();
+            w.setDate(2003, 1, 20);
+            w.press(Qt::Key_F2);
+            EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
+            EXPECT_EQ(vouchers2003(*checkOther), 1);
+            // Neither company got the dropped rows; the next F5 reads the other company's day.
+            EXPECT_EQ(rates2003(*checkOther), (Rows{{"50000", "9000"}, {"100000", "10000"}, {"190000", "7500"}}));
+            w.press(Qt::Key_F5);
+            w.press(Qt::Key_F5);
+            EXPECT_EQ(rates2003(*checkOther), kDefaults);
+        } else {
+            ASSERT_EQ(w.boxes.size(), 2u);
+            EXPECT_EQ(w.boxes.boxes()[1].kind, plat::ui::RecordingMessageBoxes::Kind::Error);
+            // The list of the first database is gone with it: a run cannot post its points
+            // through the parameters of the failed step.
+            EXPECT_FALSE(w->CPuntos.active());
+            EXPECT_EQ(w->Pto->count(), 0);
+            w.boxes.clear();
+            w.press(Qt::Key_F2);
+            EXPECT_EQ(w.boxes.errors(),
+                      std::vector<std::string>{"CPuntos: Cannot perform this operation on a closed dataset."});
+        }
+        EXPECT_EQ(rates2003(*checkFirst), kDemo);
+        EXPECT_EQ(vouchers2003(*checkFirst), 0);
+    }
+}
+
+} // namespace
