@@ -267,8 +267,7 @@ TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceKeepTheirOwnItemsAndListings
 
 // The same with two workstations' attachments to a server.
 TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceThroughTheServer) {
-    if (!CompanyDb::serverAvailable())
-        GTEST_SKIP() << "FB_TEST_SERVER is not set";
+    POS_REQUIRE_TEST_SERVER();
     CompanyDb db({.onServer = true});
     twoRunsRecordingErrorsAtOnce(db);
 }
