@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <exception>
 
+#include "app/FirebirdLock.h"
 #include "config/Settings.h"
 #include "db/Tarnix.h"
 #include "platform/text/Text.h"
@@ -18,6 +19,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("contabilizar-pos"));
     plat::ui::setApplicationTitle("Contabilizaci\xF3n ventas POS");
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
+
+    // Before the client library is loaded, which happens at the first connection.
+    pos::app::useOwnFirebirdLockFolder();
 
     plat::ui::MessageBoxesQt boxes;
     plat::ui::setMessageBoxes(&boxes);

@@ -9,6 +9,7 @@
 
 #include "platform/sql/SqlConnection.h"
 #include "support/CompanyDb.h"
+#include "support/TestServer.h"
 
 using plat::sql::ResultSet;
 using plat::sql::SqlConnection;
@@ -266,8 +267,7 @@ TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceKeepTheirOwnItemsAndListings
 
 // The same with two workstations' attachments to a server.
 TEST(ProcedureConcurrency, RunsRecordingErrorsAtOnceThroughTheServer) {
-    if (!CompanyDb::serverAvailable())
-        GTEST_SKIP() << "FB_TEST_SERVER is not set";
+    POS_REQUIRE_TEST_SERVER();
     CompanyDb db({.onServer = true});
     twoRunsRecordingErrorsAtOnce(db);
 }
@@ -326,8 +326,7 @@ TEST(CompanyDbFixture, EmptyDatabaseTakesRowsFromIsqlAndPostsThem) {
 }
 
 TEST(CompanyDbServer, PostsThroughTheServer) {
-    if (!CompanyDb::serverAvailable())
-        GTEST_SKIP() << "FB_TEST_SERVER is not set";
+    POS_REQUIRE_TEST_SERVER();
     CompanyDb db({.onServer = true});
     EXPECT_EQ(db.path(), db.serverEntry() + "/datos/01/tarnix.fdb");
     auto c = open(db);

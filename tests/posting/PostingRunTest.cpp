@@ -3,6 +3,7 @@
 #include "posting/WindowFixture.h"
 
 #include "posting/PostingTexts.h"
+#include "support/TestServer.h"
 
 using namespace postest;
 namespace texts = pos::posting::texts;
@@ -78,8 +79,7 @@ TEST(ConnectionStep, AReconnectionKeepsTheFirstListOfPoints)
 
 TEST(ConnectionStep, AWrongPasswordOnTheServer)
 {
-    if (!CompanyDb::serverAvailable())
-        GTEST_SKIP() << "FB_TEST_SERVER is not set";
+    POS_REQUIRE_TEST_SERVER();
     CompanyDb db({.onServer = true});
     Window w;
     const QString wrong = QStringLiteral("NoEsLaClave77");

@@ -2,6 +2,7 @@
 // and what an operator was shown as saved is what the table holds. Runs on the embedded
 // engine (two attachments in this process) and, when one is given, on the loopback server.
 #include "posting/WindowFixture.h"
+#include "support/TestServer.h"
 
 #include "posting/PostingTexts.h"
 
@@ -38,8 +39,8 @@ class ConcurrentSave : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        if (GetParam() && !CompanyDb::serverAvailable())
-            GTEST_SKIP() << "FB_TEST_SERVER is not set";
+        if (GetParam())
+            POS_REQUIRE_TEST_SERVER();
         db = std::make_unique<CompanyDb>(CompanyDb::Options{.onServer = GetParam()});
         a = std::make_unique<Window>();
         b = std::make_unique<Window>();

@@ -4,6 +4,7 @@
 
 #include "platform/sql/SqlConnection.h"
 #include "sql/LocalDb.h"
+#include "support/TestServer.h"
 
 using namespace plat::sql;
 using sqltest::LocalDb;
@@ -248,8 +249,7 @@ protected:
     void SetUp() override
     {
         env = sqltest::ServerEnv::get();
-        if (!env.present())
-            GTEST_SKIP() << "FB_TEST_SERVER not set";
+        POS_REQUIRE_TEST_SERVER();
         ASSERT_TRUE(db.ok()) << db.log();
         remote = env.server + ":" + db.path();
     }

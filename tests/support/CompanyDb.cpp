@@ -1,4 +1,5 @@
 #include "support/CompanyDb.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QProcess>
@@ -78,7 +79,7 @@ CompanyDb::CompanyDb(Options options) : onServer_(options.onServer) {
 
 CompanyDb::~CompanyDb() = default;
 
-bool CompanyDb::serverAvailable() { return !env("FB_TEST_SERVER").empty(); }
+bool CompanyDb::serverAvailable() { return testServerConfigured(); }
 
 std::string CompanyDb::path() const { return onServer_ ? server_ + ":" + file_ : file_; }
 

@@ -4,7 +4,7 @@
 //
 //   postest::CompanyDb db;                        // embedded, with the demo company
 //   postest::CompanyDb empty({.demo = false});    // tables and procedures only
-//   if (!postest::CompanyDb::serverAvailable()) GTEST_SKIP();
+//   POS_REQUIRE_TEST_SERVER();                    // support/TestServer.h
 //   postest::CompanyDb remote({.onServer = true}); // through FB_TEST_SERVER
 //
 // The embedded engine locks a database file for the process that opened it, so
@@ -32,7 +32,8 @@ public:
     CompanyDb(const CompanyDb&) = delete;
     CompanyDb& operator=(const CompanyDb&) = delete;
 
-    // True when FB_TEST_SERVER names a loopback server for the tests.
+    // True when FB_TEST_SERVER names a loopback server for the tests; a test that needs
+    // it starts with POS_REQUIRE_TEST_SERVER() (support/TestServer.h), never a skip of its own.
     static bool serverAvailable();
 
     // What the connection's Database parameter takes: the file path (embedded) or

@@ -9,6 +9,7 @@
 #include "db/Tarnix.h"
 #include "platform/text/NameValueList.h"
 #include "support/CompanyDb.h"
+#include "support/TestServer.h"
 
 using plat::text::NameValueList;
 
@@ -102,8 +103,7 @@ TEST(Tarnix, OpensTheCompanyDatabaseWithTheStepsValues)
 
 TEST(Tarnix, WrongPasswordOnTheServerKeepsItOutOfTheError)
 {
-    if (!postest::CompanyDb::serverAvailable())
-        GTEST_SKIP() << "FB_TEST_SERVER not set";
+    POS_REQUIRE_TEST_SERVER();
     postest::CompanyDb db({.onServer = true});
     const auto t = pos::db::makeTarnix({});
     const std::string wrong = "not-" + db.password();
