@@ -2,6 +2,7 @@
 // A throwaway database built with isql-fb's embedded engine in a temporary folder:
 // the driver's tests need only a few tables of their own, not the company schema.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,10 +12,13 @@ namespace sqltest {
 
 class LocalDb {
 public:
-    // script: statements after "create database", each ended by ";".
-    explicit LocalDb(const std::string& script)
+    // script: statements after "create database", each ended by ";". folder: a folder
+    // of that name (UTF-8) holds the database.
+    explicit LocalDb(const std::string& script, const std::string& folder = {})
     {
-        path_ = dir_.path().toStdString() + "/test.fdb";
+        const std::string where = dir_.path().toStdString() + (folder.empty() ? "" : "/" + folder);
+        std::filesystem::create_directories(where);
+        path_ = where + "/test.fdb";
         const std::string sqlFile = dir_.path().toStdString() + "/create.sql";
         std::ofstream(sqlFile) << "set names none;\ncreate database '" << path_
                                << "' default character set win1252;\n" << script << "\ncommit;\n";

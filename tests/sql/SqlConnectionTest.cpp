@@ -2,8 +2,13 @@
 
 #include <QDate>
 
+#include <functional>
+
+#include "platform/sql/FirebirdSession.h"
 #include "platform/sql/SqlConnection.h"
+#include "platform/text/Text.h"
 #include "sql/LocalDb.h"
+#include "support/PrivateServer.h"
 #include "support/TestServer.h"
 
 using namespace plat::sql;
@@ -299,6 +304,190 @@ TEST_F(ServerTest, LostConnectionIsReportedAndCanBeClosed)
     EXPECT_NO_THROW(victim.setConnected(false));
     victim.setConnected(true);
     EXPECT_EQ(victim.select("select count(*) from item").rows[0][0].number, 2);
+}
+
+// ---- lost connections --------------------------------------------------------------
+
+// How a connection gets lost: the server shuts the attachment down (an administrator
+// deletes it from the monitoring table), or the server dies and comes back.
+struct Loss {
+    const char* what;
+    std::string database, user, password;
+    std::function<void(SqlConnection& victim)> lose;
+};
+
+Loss shutDownByAdmin(const std::string& database, const std::string& user, const std::string& password)
+{
+    return {"attachment shut down", database, user, password, [=](SqlConnection&) {
+                SqlConnection admin("Admin");
+                useParams(admin, database, user, password);
+                const auto id = admin.select("select mon$attachment_id from mon$attachments "
+                                             "where mon$attachment_id <> current_connection and "
+                                             "mon$system_flag = 0").rows;
+                ASSERT_EQ(id.size(), 1u);
+                admin.execute("delete from mon$attachments where mon$attachment_id = ?", {id[0][0]});
+            }};
+}
+
+// Each operation meets the loss once: it raises, flagged as a lost connection, and the
+// connection is closed; the next access opens it again by itself with the same params.
+// Statements of an explicit transaction that went with the connection never run
+// outside it: they raise until the caller rolls the transaction back.
+void checkLosses(const Loss& loss)
+{
+    SCOPED_TRACE(loss.what);
+    SqlConnection c("Victim");
+    useParams(c, loss.database, loss.user, loss.password);
+    const auto count = [&] { return c.select("select count(*) from item").rows[0][0].number; };
+    const auto expectLost = [&](const char* op, const std::function<void()>& f) -> std::string {
+        try {
+            f();
+            ADD_FAILURE() << op << ": no error";
+        } catch (const SqlError& e) {
+            EXPECT_TRUE(e.connectionLost()) << op << ": " << e.what();
+            EXPECT_FALSE(c.connected()) << op;
+            return e.what();
+        }
+        return {};
+    };
+
+    const struct {
+        const char* op;
+        std::function<void()> call;
+    } plain[] = {
+        {"select", [&] { c.select("select count(*) from item"); }},
+        {"execute", [&] { c.execute("insert into log values (1)"); }},
+        {"procedure", [&] { c.executeProcedure("add_log", {{"first_value", Value::ofInt(1)}}); }},
+        {"start transaction", [&] { c.startTransaction(); }},
+    };
+    for (const auto& p : plain) {
+        EXPECT_EQ(count(), 2) << p.op;
+        loss.lose(c);
+        expectLost(p.op, p.call);
+        EXPECT_FALSE(c.inTransaction()) << p.op;
+        EXPECT_EQ(count(), 2) << p.op;   // opened again by itself
+        EXPECT_TRUE(c.connected()) << p.op;
+    }
+
+    for (const char* end : {"statement", "commit"}) {
+        c.startTransaction();
+        c.execute("delete from item");
+        loss.lose(c);
+        const std::string first = end == std::string("commit") ? expectLost(end, [&] { c.commit(); })
+                                                                : expectLost(end, [&] { count(); });
+        EXPECT_TRUE(c.inTransaction()) << end;
+        // Not on a new connection in a transaction of its own: the same error again.
+        EXPECT_EQ(expectLost(end, [&] { c.execute("insert into log values (2)"); }), first) << end;
+        EXPECT_EQ(expectLost(end, [&] { c.commit(); }), first) << end;
+        EXPECT_THROW(c.startTransaction(), SqlError) << end;
+        EXPECT_NO_THROW(c.rollback()) << end;
+        EXPECT_FALSE(c.inTransaction()) << end;
+        EXPECT_EQ(count(), 2) << end;
+        EXPECT_EQ(c.select("select count(*) from log").rows[0][0].number, 0) << end;
+    }
+}
+
+TEST_F(SqlConnectionTest, LostConnectionsCloseAndOpenAgain)
+{
+    checkLosses(shutDownByAdmin(db.path(), "SYSDBA", ""));
+}
+
+TEST(LostConnection, ServerKilledAndRestarted)
+{
+    POS_REQUIRE_TEST_SERVER();
+    LocalDb db{kSchema};
+    ASSERT_TRUE(db.ok()) << db.log();
+    postest::PrivateServer server;
+    const auto& login = server.login();
+    const std::string remote = login.server + ":" + db.path();
+    checkLosses({"server killed", remote, login.user, login.password,
+                 [&](SqlConnection&) { server.killAndRestart(); }});
+    checkLosses(shutDownByAdmin(remote, login.user, login.password));
+}
+
+// ---- what the client library is handed -------------------------------------------
+
+// A folder or company code with accents: the tool's texts are Windows-1252, the client
+// takes file names in UTF-8. Opens embedded and through the server; a file that is not
+// there is named in the error as the operator wrote it.
+TEST(AttachText, AccentedPathsOpen)
+{
+    LocalDb db{kSchema, "a\u00f1o/Compa\u00f1\u00eda"};
+    ASSERT_TRUE(db.ok()) << db.log();
+    const std::string path = plat::text::toCp1252(QString::fromStdString(db.path()));
+    const std::string folder = path.substr(0, path.rfind('/'));
+    ASSERT_NE(folder.find("a\xF1o/Compa\xF1\xED" "a"), std::string::npos) << folder;
+    const auto env = sqltest::ServerEnv::get();
+    struct Case {
+        const char* what;
+        std::string prefix, user, password;
+    };
+    std::vector<Case> cases{{"embedded", "", "SYSDBA", ""}};
+    if (postest::serverCasesRun())
+        cases.push_back({"server", env.server + ":", env.user, env.password});
+    for (const Case& k : cases) {
+        SqlConnection c("Accents");
+        useParams(c, k.prefix + folder + "/test.fdb", k.user, k.password);
+        try {
+            EXPECT_EQ(c.select("select count(*) from item").rows[0][0].number, 2) << k.what;
+        } catch (const SqlError& e) {
+            ADD_FAILURE() << k.what << ": " << e.what();
+        }
+        useParams(c, k.prefix + folder + "/falta.fdb", k.user, k.password);
+        c.setConnected(false);
+        try {
+            c.setConnected(true);
+            ADD_FAILURE() << k.what << ": a missing file opened";
+        } catch (const SqlError& e) {
+            EXPECT_NE(std::string(e.what()).find(folder + "/falta.fdb"), std::string::npos) << k.what << ": " << e.what();
+        }
+    }
+}
+
+// The attachment parameters hold the password only while the client reads them: the
+// buffer is wiped before it is given back, whether the attach failed or not.
+TEST(AttachText, NoCopyOfThePasswordIsLeftInTheParameters)
+{
+    static std::vector<unsigned char> released;
+    static int calls = 0;
+    FirebirdSession::attachParametersReleased = [](const unsigned char* bytes, std::size_t size) {
+        released.assign(bytes, bytes + size);
+        ++calls;
+    };
+    struct Reset {
+        ~Reset() { FirebirdSession::attachParametersReleased = nullptr; }
+    } reset;
+
+    LocalDb db{kSchema};
+    ASSERT_TRUE(db.ok()) << db.log();
+    const std::string secret = "Clave-Secreta-\xF1-7781";
+    const auto env = sqltest::ServerEnv::get();
+    struct Case {
+        const char* what;
+        std::string database, user;
+        bool opens;
+    };
+    std::vector<Case> cases{{"embedded, opens", db.path(), "SYSDBA", true},
+                            {"embedded, no such file", db.path() + ".missing", "SYSDBA", false}};
+    if (postest::serverCasesRun())
+        cases.push_back({"server, wrong password", env.server + ":" + db.path(), env.user, false});
+    for (const Case& k : cases) {
+        calls = 0;
+        released.clear();
+        SqlConnection c("Secret");
+        useParams(c, k.database, k.user, secret);
+        try {
+            c.setConnected(true);
+            EXPECT_TRUE(k.opens) << k.what;
+        } catch (const SqlError& e) {
+            EXPECT_FALSE(k.opens) << k.what << ": " << e.what();
+        }
+        ASSERT_EQ(calls, 1) << k.what;
+        ASSERT_FALSE(released.empty()) << k.what;
+        const std::string bytes(released.begin(), released.end());
+        EXPECT_EQ(bytes.find("Clave-Secreta"), std::string::npos) << k.what;
+        EXPECT_EQ(bytes.find("7781"), std::string::npos) << k.what;
+    }
 }
 
 } // namespace

@@ -48,7 +48,11 @@ std::string runProgram(const QString& program, const QStringList& args,
 CompanyDb::CompanyDb() : CompanyDb(Options{}) {}
 
 CompanyDb::CompanyDb(Options options) : onServer_(options.onServer) {
-    if (onServer_) {
+    if (onServer_ && !options.server.server.empty()) {
+        server_ = options.server.server;
+        user_ = options.server.user;
+        password_ = options.server.password;
+    } else if (onServer_) {
         if (!serverAvailable())
             throw std::runtime_error("CompanyDb: FB_TEST_SERVER is not set");
         server_ = env("FB_TEST_SERVER");

@@ -18,12 +18,18 @@ class QTemporaryDir;
 
 namespace postest {
 
+// A server and its login: "host/port", user, password.
+struct ServerLogin {
+    std::string server, user, password;
+};
+
 class CompanyDb {
 public:
     struct Options {
         bool demo = true;       // the demo company's rows, else empty tables
         bool onServer = false;  // create and open it through FB_TEST_SERVER
-        std::string company = "01";
+        std::string company = "01";   // UTF-8, as the folder's name on disk
+        ServerLogin server = {};      // with onServer: this server instead of FB_TEST_SERVER's
     };
 
     CompanyDb();

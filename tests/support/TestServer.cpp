@@ -34,4 +34,13 @@ std::string noTestServerReason()
            "or scripts/fb-test-server start DIR PORT and export the lines it prints)";
 }
 
+bool serverCasesRun()
+{
+    if (testServerConfigured())
+        return true;
+    if (testServerRequired())
+        ADD_FAILURE() << noTestServerReason();
+    return false;
+}
+
 } // namespace postest

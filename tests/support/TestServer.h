@@ -21,6 +21,10 @@ bool testServerConfigured();
 bool testServerRequired();
 // Why a test that needs the server cannot run, for its skip or its failure.
 std::string noTestServerReason();
+// For a test whose cases run embedded and, when it is there, also on the server: true
+// when the server cases can run; false without the server, and then under CI or
+// scripts/test the test is also marked failed, so that a green run means they ran.
+bool serverCasesRun();
 
 } // namespace postest
 

@@ -1,14 +1,22 @@
 #include "platform/sql/FirebirdSession.h"
 
 #include <dlfcn.h>
+#include <langinfo.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <map>
 #include <mutex>
 
 #include <firebird/Interface.h>
+
+#include <QStringDecoder>
+
+#include "platform/text/Text.h"
 
 namespace plat::sql {
 
@@ -24,6 +32,18 @@ struct Client {
     IProvider* provider = nullptr;
 };
 
+// The client library converts file names between UTF-8 and the code set of the
+// process's LC_CTYPE, which it reads once. A process left in the "C" locale has ASCII
+// there, and no accented folder or company code could be opened: it takes UTF-8, the
+// code set of file names on this system, instead. A locale that names another code set
+// was chosen by someone and stays.
+void preferUtf8FileNames()
+{
+    const char* codeSet = nl_langinfo(CODESET);
+    if (codeSet && std::strcmp(codeSet, "ANSI_X3.4-1968") == 0)   // glibc's name for ASCII
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 // The library stays loaded for the life of the process: Firebird's client keeps
 // threads and plugins of its own that do not survive an unload.
 Client& loadClient(const std::string& vendorLib)
@@ -33,6 +53,7 @@ Client& loadClient(const std::string& vendorLib)
     std::lock_guard lock(guard);
     if (auto it = loaded.find(vendorLib); it != loaded.end())
         return it->second;
+    preferUtf8FileNames();
 
     void* handle = dlopen(vendorLib.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -63,13 +84,139 @@ private:
     ThrowStatusWrapper wrapper_;
 };
 
-[[noreturn]] void raise(IUtil* util, const FbException& e)
+std::string statusText(IUtil* util, IStatus* status)
 {
     char buf[4096];
-    util->formatStatus(buf, sizeof buf, e.getStatus());
+    util->formatStatus(buf, sizeof buf, status);
     buf[sizeof buf - 1] = '\0';
-    throw SqlError(buf);
+    return buf;
 }
+
+// The client's codes for a connection that is gone: the network failed, or the server
+// went down or shut the database or this attachment down. Only the codes count: the
+// texts are the client's own and may come translated.
+bool isConnectionLoss(IStatus* status)
+{
+    static constexpr ISC_STATUS kLost[] = {isc_network_error,      isc_net_read_err, isc_net_write_err,
+                                           isc_lost_db_connection, isc_conn_lost,    isc_att_shutdown,
+                                           isc_shutdown};
+    const intptr_t* v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        const intptr_t tag = *v++;
+        const intptr_t arg = *v++;
+        if (tag == isc_arg_gds && std::find(std::begin(kLost), std::end(kLost), arg) != std::end(kLost))
+            return true;
+        if (tag == isc_arg_cstring)
+            ++v;   // after its length comes the text
+    }
+    return false;
+}
+
+// Overwrites memory that held a secret; the volatile writes cannot be left out as dead.
+void wipe(void* p, std::size_t n)
+{
+    auto* b = static_cast<volatile unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = 0;
+}
+
+// Windows-1252 to UTF-8, written straight into `out`, so that a converted password leaves
+// no copy of its own behind. The five bytes that the code page leaves undefined map to
+// the control characters of the same number, as the screen's codec maps them.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t cp1252CodePoint(unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : c; }
+
+std::size_t utf8Length(const std::string& cp1252)
+{
+    std::size_t n = 0;
+    for (unsigned char c : cp1252) {
+        const char16_t u = cp1252CodePoint(c);
+        n += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    }
+    return n;
+}
+
+template <class Out> void appendUtf8(Out& out, const std::string& cp1252)
+{
+    for (unsigned char c : cp1252) {
+        const char16_t u = cp1252CodePoint(c);
+        if (u < 0x80) {
+            out.push_back(static_cast<typename Out::value_type>(u));
+        } else if (u < 0x800) {
+            out.push_back(static_cast<typename Out::value_type>(0xC0 | (u >> 6)));
+            out.push_back(static_cast<typename Out::value_type>(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back(static_cast<typename Out::value_type>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<typename Out::value_type>(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(static_cast<typename Out::value_type>(0x80 | (u & 0x3F)));
+        }
+    }
+}
+
+// A message about an attach names the path and the user as they were handed over, in
+// UTF-8; the tool's texts are Windows-1252. A text that is not UTF-8 stays as it is.
+std::string attachMessage(const std::string& utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+    return decoder.hasError() ? utf8 : plat::text::toCp1252(text);
+}
+
+// The attachment parameters (DPB) in a buffer of our own, with room for the most that
+// they can hold, so that it never moves and the password in it is wiped however the
+// attach ends.
+class AttachParameters {
+public:
+    AttachParameters()
+    {
+        bytes_.reserve(kCapacity);
+        bytes_.push_back(isc_dpb_version1);
+    }
+    ~AttachParameters()
+    {
+        wipe(bytes_.data(), bytes_.size());
+        if (FirebirdSession::attachParametersReleased)
+            FirebirdSession::attachParametersReleased(bytes_.data(), bytes_.size());
+    }
+    AttachParameters(const AttachParameters&) = delete;
+    AttachParameters& operator=(const AttachParameters&) = delete;
+
+    void addFlag(unsigned char tag)
+    {
+        bytes_.push_back(tag);
+        bytes_.push_back(0);
+    }
+    void addInt(unsigned char tag, int value)
+    {
+        bytes_.push_back(tag);
+        bytes_.push_back(4);
+        for (int i = 0; i < 4; ++i)
+            bytes_.push_back(static_cast<unsigned char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF));
+    }
+    // A text of the tool (Windows-1252) goes as UTF-8, which isc_dpb_utf8_filename
+    // declares for every text of the block.
+    void addText(unsigned char tag, const std::string& cp1252, const char* what)
+    {
+        const std::size_t n = utf8Length(cp1252);
+        if (n > 255)
+            throw SqlError(std::string("The ") + what + " is longer than the 255 bytes that the "
+                           "database client takes");
+        bytes_.push_back(tag);
+        bytes_.push_back(static_cast<unsigned char>(n));
+        appendUtf8(bytes_, cp1252);
+    }
+    const unsigned char* data() const { return bytes_.data(); }
+    unsigned size() const { return static_cast<unsigned>(bytes_.size()); }
+
+private:
+    // The version byte, four texts of up to 255 bytes, the dialect and the flag.
+    static constexpr std::size_t kCapacity = 1 + 4 * (2 + 255) + 6 + 2;
+    std::vector<unsigned char> bytes_;
+};
 
 // Releases an interface object when the scope ends, whatever way it ends.
 template <class T> struct Ref {
@@ -139,6 +286,44 @@ struct FirebirdSession::Impl {
     IMaster* master() const { return client->master; }
     IUtil* util() const { return client->util; }
 
+    // Raises the failure as the tool's error. When it says that the connection is gone,
+    // what the attachment held is given back first: the session is closed, and the
+    // connection opens a new one for the next access.
+    [[noreturn]] void fail(const FbException& e)
+    {
+        const bool lost = isConnectionLoss(e.getStatus());
+        std::string text = statusText(util(), e.getStatus());
+        if (lost) {
+            CheckStatusWrapper st(master()->getStatus());
+            release(st);
+            st.dispose();
+        }
+        throw SqlError(text, lost);
+    }
+
+    // Rolls back the transactions still open and detaches. Every object is given back
+    // whatever fails (on a lost connection everything fails); the failure of the detach,
+    // if any, is left in st.
+    void release(CheckStatusWrapper& st)
+    {
+        for (ITransaction** tra : {&explicitTra, &retainedTra}) {
+            if (!*tra)
+                continue;
+            st.init();
+            (*tra)->rollback(&st);
+            if (st.getState() & IStatus::STATE_ERRORS)
+                (*tra)->release();
+            *tra = nullptr;
+        }
+        if (!attachment)
+            return;
+        st.init();
+        attachment->detach(&st);
+        if (st.getState() & IStatus::STATE_ERRORS)
+            attachment->release();
+        attachment = nullptr;
+    }
+
     void buildTpb()
     {
         tpb = {isc_tpb_version3, isc_tpb_write};
@@ -194,7 +379,7 @@ struct FirebirdSession::Impl {
                 throw;
             }
         } catch (const FbException& e) {
-            raise(util(), e);
+            fail(e);
         }
     }
 
@@ -450,6 +635,8 @@ struct FirebirdSession::Impl {
     }
 };
 
+SessionOptions::~SessionOptions() { wipe(password.data(), password.size()); }
+
 FirebirdSession::FirebirdSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 FirebirdSession::~FirebirdSession()
@@ -461,31 +648,39 @@ FirebirdSession::~FirebirdSession()
     }
 }
 
+void (*FirebirdSession::attachParametersReleased)(const unsigned char*, std::size_t) = nullptr;
+
 std::unique_ptr<FirebirdSession> FirebirdSession::open(const SessionOptions& options)
 {
     auto impl = std::make_unique<Impl>();
     impl->client = &loadClient(options.vendorLib);
     impl->options = options;
+    // The session needs the password only to attach.
+    wipe(impl->options.password.data(), impl->options.password.size());
+    impl->options.password.clear();
     impl->buildTpb();
     IUtil* util = impl->util();
+    // The path and every text of the parameters go as UTF-8, declared so by
+    // isc_dpb_utf8_filename; without it the client takes them in the system's code page,
+    // and an accented folder or company code fails with "Cannot transliterate".
+    std::string path;
+    appendUtf8(path, options.database);
+    AttachParameters dpb;
+    dpb.addFlag(isc_dpb_utf8_filename);
+    if (!options.userName.empty())
+        dpb.addText(isc_dpb_user_name, options.userName, "user name");
+    if (!options.password.empty())
+        dpb.addText(isc_dpb_password, options.password, "password");
+    if (!options.roleName.empty())
+        dpb.addText(isc_dpb_sql_role_name, options.roleName, "role name");
+    if (!options.charSet.empty())
+        dpb.addText(isc_dpb_lc_ctype, options.charSet, "character set");
+    dpb.addInt(isc_dpb_sql_dialect, options.dialect);
     try {
         Status st(impl->master());
-        Ref<IXpbBuilder> dpb(util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
-        if (!options.userName.empty())
-            dpb->insertString(&st, isc_dpb_user_name, options.userName.c_str());
-        if (!options.password.empty())
-            dpb->insertString(&st, isc_dpb_password, options.password.c_str());
-        if (!options.roleName.empty())
-            dpb->insertString(&st, isc_dpb_sql_role_name, options.roleName.c_str());
-        if (!options.charSet.empty())
-            dpb->insertString(&st, isc_dpb_lc_ctype, options.charSet.c_str());
-        dpb->insertInt(&st, isc_dpb_sql_dialect, options.dialect);
-        impl->attachment = impl->client->provider->attachDatabase(
-            &st, options.database.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        // The DPB holds the password: wipe it before the builder goes back.
-        dpb->clear(&st);
+        impl->attachment = impl->client->provider->attachDatabase(&st, path.c_str(), dpb.size(), dpb.data());
     } catch (const FbException& e) {
-        raise(util, e);
+        throw SqlError(attachMessage(statusText(util, e.getStatus())));
     }
     return std::unique_ptr<FirebirdSession>(new FirebirdSession(std::move(impl)));
 }
@@ -496,32 +691,13 @@ void FirebirdSession::close()
     if (!d.attachment)
         return;
     CheckStatusWrapper st(d.master()->getStatus());
-    for (ITransaction** tra : {&d.explicitTra, &d.retainedTra}) {
-        if (!*tra)
-            continue;
-        (*tra)->rollback(&st);
-        if (st.getState() & IStatus::STATE_ERRORS) {
-            st.init();
-            (*tra)->release();
-        }
-        *tra = nullptr;
-    }
-    d.attachment->detach(&st);
-    const bool failed = (st.getState() & IStatus::STATE_ERRORS) != 0;
-    std::string text;
-    if (failed) {
-        char buf[4096];
-        d.util()->formatStatus(buf, sizeof buf, &st);
-        buf[sizeof buf - 1] = '\0';
-        text = buf;
-        d.attachment->release();
-    }
-    d.attachment = nullptr;
+    d.release(st);
+    // A connection that the server or the network already dropped has nothing left to
+    // close; any other refusal is reported.
+    const bool failed = (st.getState() & IStatus::STATE_ERRORS) && !isConnectionLoss(&st);
+    const std::string text = failed ? statusText(d.util(), &st) : std::string();
     st.dispose();
-    // A connection that the server or the network already dropped has nothing left
-    // to close; any other refusal is reported.
-    if (failed && text.find("shutdown") == std::string::npos &&
-        text.find("network") == std::string::npos && text.find("connection") == std::string::npos)
+    if (failed)
         throw SqlError(text);
 }
 
@@ -607,7 +783,7 @@ void FirebirdSession::startTransaction()
     try {
         impl_->explicitTra = impl_->begin();
     } catch (const FbException& e) {
-        raise(impl_->util(), e);
+        impl_->fail(e);
     }
 }
 
@@ -620,7 +796,7 @@ void FirebirdSession::commit()
         impl_->explicitTra->commit(&st);
         impl_->explicitTra = nullptr;
     } catch (const FbException& e) {
-        raise(impl_->util(), e);   // still active: the caller may roll it back
+        impl_->fail(e);   // still active unless the connection is gone: the caller may roll it back
     }
 }
 
@@ -635,7 +811,7 @@ void FirebirdSession::rollback()
         tra->rollback(&st);
     } catch (const FbException& e) {
         tra->release();
-        raise(impl_->util(), e);
+        impl_->fail(e);
     }
 }
 

@@ -2,6 +2,7 @@
 // One attachment to a Firebird database through the client library's own interface.
 // Private to the SQL layer: SqlConnection turns its parameter list into SessionOptions
 // and hands every statement to the session.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,16 +26,28 @@ struct SessionOptions {
     Isolation isolation = Isolation::ReadCommitted;
     bool waitOnLocks = true;
     bool commitRetain = false;
+
+    ~SessionOptions();   // wipes the password
+    SessionOptions() = default;
+    SessionOptions(const SessionOptions&) = default;
+    SessionOptions& operator=(const SessionOptions&) = default;
 };
 
 class FirebirdSession {
 public:
-    // Attaches; raises SqlError with the client's or the server's message.
+    // Attaches; raises SqlError with the client's or the server's message. The path,
+    // user name, password and role name are Windows-1252 texts.
     static std::unique_ptr<FirebirdSession> open(const SessionOptions& options);
+
+    // For the tests: called with the attachment parameters as they are when their buffer
+    // is given back, after every attempt to attach.
+    static void (*attachParametersReleased)(const unsigned char* bytes, std::size_t size);
     ~FirebirdSession();   // detaches; a lost attachment is dropped without complaint
     FirebirdSession(const FirebirdSession&) = delete;
     FirebirdSession& operator=(const FirebirdSession&) = delete;
 
+    // A failure that says the connection is gone (SqlError::connectionLost) closes the
+    // session first: what the attachment held is given back without complaint.
     ResultSet select(const std::string& sql, const std::vector<Value>& params);
     std::int64_t execute(const std::string& sql, const std::vector<Value>& params);
     void executeProcedure(const std::string& procedure,

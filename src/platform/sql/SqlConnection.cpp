@@ -66,6 +66,8 @@ std::string SqlConnection::database() const { return trimControls(params.value("
 
 void SqlConnection::setConnected(bool value)
 {
+    if (!value)
+        lostTransaction_.reset();   // closing ends the transaction, lost or not
     if (value == connected())
         return;
     if (!value) {
@@ -88,38 +90,84 @@ FirebirdSession& SqlConnection::session()
     return *session_;
 }
 
+template <class F> auto SqlConnection::onSession(F&& fn)
+{
+    FirebirdSession& s = session();
+    const bool hadTransaction = s.inTransaction();
+    try {
+        return fn(s);
+    } catch (const SqlError& e) {
+        if (e.connectionLost()) {
+            // The session has already let go of the attachment.
+            session_.reset();
+            if (hadTransaction)
+                lostTransaction_ = e.what();
+        }
+        throw;
+    }
+}
+
 ResultSet SqlConnection::select(const std::string& sql, const std::vector<Value>& params)
 {
-    return session().select(sql, params);
+    if (lostTransaction_)
+        throw SqlError(*lostTransaction_, true);
+    return onSession([&](FirebirdSession& s) { return s.select(sql, params); });
 }
 
 std::int64_t SqlConnection::execute(const std::string& sql, const std::vector<Value>& params)
 {
-    return session().execute(sql, params);
+    if (lostTransaction_)
+        throw SqlError(*lostTransaction_, true);
+    return onSession([&](FirebirdSession& s) { return s.execute(sql, params); });
 }
 
 void SqlConnection::executeProcedure(const std::string& procedure,
                                      const std::vector<std::pair<std::string, Value>>& params)
 {
-    session().executeProcedure(procedure, params);
+    if (lostTransaction_)
+        throw SqlError(*lostTransaction_, true);
+    onSession([&](FirebirdSession& s) { s.executeProcedure(procedure, params); });
 }
 
-void SqlConnection::startTransaction() { session().startTransaction(); }
+void SqlConnection::startTransaction()
+{
+    if (lostTransaction_)
+        throw SqlError("A transaction is already active");
+    onSession([](FirebirdSession& s) { s.startTransaction(); });
+}
 
 void SqlConnection::commit()
 {
+    if (lostTransaction_)
+        throw SqlError(*lostTransaction_, true);
     if (!session_)
         throw SqlError("No transaction is active");
-    session_->commit();
+    onSession([](FirebirdSession& s) { s.commit(); });
 }
 
 void SqlConnection::rollback()
 {
+    if (lostTransaction_) {
+        // The server undid it when the attachment went.
+        lostTransaction_.reset();
+        return;
+    }
     if (!session_)
         throw SqlError("No transaction is active");
-    session_->rollback();
+    // Rolling back is what ends the transaction: a connection lost meanwhile leaves
+    // nothing pending.
+    try {
+        session_->rollback();
+    } catch (const SqlError& e) {
+        if (e.connectionLost())
+            session_.reset();
+        throw;
+    }
 }
 
-bool SqlConnection::inTransaction() const { return session_ && session_->inTransaction(); }
+bool SqlConnection::inTransaction() const
+{
+    return lostTransaction_.has_value() || (session_ && session_->inTransaction());
+}
 
 } // namespace plat::sql

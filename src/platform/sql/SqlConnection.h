@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,11 @@ public:
     // Statements run inside the explicit transaction when one is active, otherwise each
     // in a transaction of its own that is committed when the statement has run
     // (rolled back when it fails). Parameters bind to "?" markers in order.
+    // A call that fails because the connection was lost raises its SqlError
+    // (connectionLost) and leaves the connection closed, so that the next access opens
+    // it again with the params it holds then. An explicit transaction that was active
+    // went with the connection: until rollback() (or closing) ends it, statements and
+    // commit() raise the same error instead of running outside it on a new connection.
     ResultSet select(const std::string& sql, const std::vector<Value>& params = {});
     std::int64_t execute(const std::string& sql, const std::vector<Value>& params = {}); // rows affected
     // Executes a stored procedure; each parameter is matched by name (case-insensitive)
@@ -62,7 +68,10 @@ private:
     // The open session; a statement on a closed connection opens it first, as a
     // dataset that opens on a closed connection does.
     FirebirdSession& session();
+    // Runs fn on the session; a lost connection closes it (see above).
+    template <class F> auto onSession(F&& fn);
     std::unique_ptr<FirebirdSession> session_;
+    std::optional<std::string> lostTransaction_;   // the error that ended it
 };
 
 } // namespace plat::sql

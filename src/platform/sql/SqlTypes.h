@@ -47,6 +47,14 @@ struct ResultSet {
 class SqlError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    SqlError(const std::string& what, bool connectionLost)
+        : std::runtime_error(what), connectionLost_(connectionLost) {}
+    // The failure was the loss of the connection (the network or the server went away,
+    // or the server shut the attachment down): the connection now counts as closed.
+    bool connectionLost() const { return connectionLost_; }
+
+private:
+    bool connectionLost_ = false;
 };
 
 } // namespace plat::sql
