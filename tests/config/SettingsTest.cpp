@@ -1,13 +1,12 @@
 #include "config/Settings.h"
 
+#include "ConfigTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <future>
 #include <iostream>
 
 #include <QDir>
@@ -116,13 +115,9 @@ TEST_F(SettingsTest, AFileThatIsNoRegularFileIsRefusedWithoutWaiting)
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     for (const QString& file : {QFile::decodeName(fifo), dir}) {
         SCOPED_TRACE(file.toStdString());
-        auto reading = std::async(std::launch::async, [file] { return refusal(file); });
-        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-            // Release the reader so that the test can end.
-            ::close(::open(fifo.constData(), O_WRONLY | O_NONBLOCK));
-            FAIL() << "the start-up waits on the settings file";
-        }
-        const std::string text = reading.get();
+        std::string text;
+        const bool ended = config_test::endsWithoutWaitingOn(fifo.toStdString(), [&] { text = refusal(file); });
+        EXPECT_TRUE(ended) << "the start-up waits on the settings file";
         EXPECT_NE(text.find("no es un archivo com\xFAn. No se usa ninguno de sus ajustes"), std::string::npos)
             << text;
     }
