@@ -250,3 +250,34 @@ TEST(RegFile, KeysAndRemovals)
         }
     }
 }
+
+TEST_F(RegistryHive, GeneratedExports)
+{
+    // Shapes that a reader can choke on, small here; benchmarks/registry_export times them
+    // at 10 MB.
+    std::string deep = "Software";
+    for (int n = 0; n < 20000; ++n)
+        deep += "\\k";
+    std::string removals;
+    for (int n = 0; n < 2000; ++n) {
+        const std::string k = "HKEY_LOCAL_MACHINE\\Software\\K" + std::to_string(n);
+        removals += "[" + k + "\\Sub]\r\n\"X\"=\"1\"\r\n[-" + k + "]\r\n";
+    }
+    std::string values = "[HKEY_LOCAL_MACHINE\\Software]\r\n";
+    for (int n = 0; n < 5000; ++n)
+        values += "\"V" + std::to_string(n) + "\"=\"" + std::to_string(n) + "\"\r\n";
+    writeHive("[HKEY_LOCAL_MACHINE\\" + deep + "]\r\n\"Deep\"=\"yes\"\r\n" + removals + values +
+              "[-HKEY_LOCAL_MACHINE\\Software\\K7]\r\n");
+
+    Registry reg(KEY_READ);
+    reg.setRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\" + deep, false));
+    EXPECT_EQ(reg.ReadString("Deep"), "yes");
+    ASSERT_TRUE(reg.OpenKey("\\Software", false));
+    EXPECT_EQ(reg.ReadString("V0"), "0");
+    EXPECT_EQ(reg.ReadString("v4999"), "4999");
+    EXPECT_EQ(reg.ReadString("Deep"), "");
+    EXPECT_TRUE(opens("\\" + deep.substr(0, 1000)));   // a parent deep down
+    EXPECT_FALSE(opens("\\Software\\K1999"));
+    EXPECT_FALSE(opens("\\Software\\K5\\Sub"));
+}

@@ -285,7 +285,8 @@ std::string foldName(const std::string& utf8) { return foldView(utf8); }
 
 std::string foldKeyPath(const std::string& utf8) { return foldPathView(utf8); }
 
-RegKeyRead readRegKey(const std::string& raw, const std::string& rootName, const std::string& target)
+RegKeyRead readRegKey(const std::string& raw, const std::string& rootName, const std::string& target,
+                      const std::string* onlyValue)
 {
     RegKeyRead result;
     std::string decoded;
@@ -349,13 +350,19 @@ RegKeyRead readRegKey(const std::string& raw, const std::string& rootName, const
             j = skipBlanks(line, j);
             if (j >= line.size() || line[j] != '=')
                 throw Malformed{"a value name must be followed by ="};
-            Data data = readData(line.substr(skipBlanks(line, j + 1)), lines, inTarget);
-            if (!inTarget)
+            std::string folded;
+            bool keep = inTarget;
+            if (keep) {
+                folded = foldName(name);
+                keep = !onlyValue || folded == *onlyValue;
+            }
+            Data data = readData(line.substr(skipBlanks(line, j + 1)), lines, keep);
+            if (!keep)
                 continue;
             if (data.remove)
-                key.values.erase(foldName(name));
+                key.values.erase(folded);
             else
-                key.values[foldName(name)] = std::move(data.value);
+                key.values[folded] = std::move(data.value);
         }
     } catch (const Malformed& m) {
         result.badLine = lineNo;

@@ -47,7 +47,12 @@ std::string foldKeyPath(const std::string& utf8);
 // Reads the key at foldedPath (as foldKeyPath gives it; "" is the root key itself) below
 // the root key rootName (e.g. "HKEY_LOCAL_MACHINE") from the text of an export: UTF-8
 // (with or without a byte order mark) or UTF-16LE with its mark. Sections of other root
-// keys are checked but skipped. One pass, in time and memory linear in the text.
-RegKeyRead readRegKey(const std::string& text, const std::string& rootName, const std::string& foldedPath);
+// keys are checked but skipped. One pass, in time and memory linear in the text. With
+// onlyValue (a folded name) the key keeps that value alone, so that the memory does not
+// grow with the values of the key; kNoValue keeps none.
+RegKeyRead readRegKey(const std::string& text, const std::string& rootName, const std::string& foldedPath,
+                      const std::string* onlyValue = nullptr);
+// A name that no line of an export can hold.
+inline const std::string kNoValue = "\n";
 
 } // namespace plat::registry

@@ -18,8 +18,11 @@ std::string localMachineHivePath()
     return env && *env ? env : "/etc/contabilizar-pos/HKLM.reg";
 }
 
+// The open key keeps the export's text, and each value is looked for in it when it is
+// read: an export may give the key millions of values, and only the one asked for is
+// ever held.
 struct Registry::Impl {
-    RegKey key;
+    std::string text;
     std::string path;   // folded path of the open key below the root
 };
 
@@ -44,24 +47,29 @@ void tellAdministrator(const std::string& what)
     std::fflush(stderr);
 }
 
+constexpr char kRootName[] = "HKEY_LOCAL_MACHINE";
+
 // The hive is read afresh at each opening: the file is small, and a change to it is
-// seen by the next lookup as a change to the registry would be.
-std::optional<RegKey> loadKey(RootKey root, const std::string& foldedPath)
+// seen by the next lookup as a change to the registry would be. Its text when it holds
+// the key.
+std::optional<std::string> loadKey(RootKey root, const std::string& foldedPath)
 {
     if (root != RootKey::LocalMachine)
         return std::nullopt;   // only HKEY_LOCAL_MACHINE has a hive here
     const std::string file = localMachineHivePath();
     std::string why;
-    const std::optional<std::string> text = plat::files::readRegularFile(file, &why);
+    std::optional<std::string> text = plat::files::readRegularFile(file, &why);
     if (!text) {
         tellAdministrator(file + ": " + why);
         return std::nullopt;
     }
-    RegKeyRead read = readRegKey(*text, "HKEY_LOCAL_MACHINE", foldedPath);
+    const RegKeyRead read = readRegKey(*text, kRootName, foldedPath, &kNoValue);
     if (read.badLine != 0)
         tellAdministrator(file + ", line " + std::to_string(read.badLine) + ": " + read.why +
                           ". The registry export is not used: every key in it reads as missing.");
-    return std::move(read.key);
+    if (!read.key)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace
@@ -79,11 +87,11 @@ bool Registry::OpenKey(const std::string& path, bool /*canCreate*/)
     const std::string below = foldKeyPath(plat::files::cp1252ToUtf8(rel));
     if (!below.empty())
         folded += (folded.empty() ? "" : "\\") + below;
-    std::optional<RegKey> key = loadKey(root_, folded);
-    if (!key)
+    std::optional<std::string> text = loadKey(root_, folded);
+    if (!text)
         return false;
     impl_ = std::make_unique<Impl>();
-    impl_->key = std::move(*key);
+    impl_->text = std::move(*text);
     impl_->path = folded;
     return true;
 }
@@ -92,8 +100,12 @@ std::string Registry::ReadString(const std::string& name)
 {
     if (!impl_)
         return {};
-    const auto& values = impl_->key.values;
-    const auto it = values.find(foldName(plat::files::cp1252ToUtf8(name)));
+    const std::string folded = foldName(plat::files::cp1252ToUtf8(name));
+    const RegKeyRead read = readRegKey(impl_->text, kRootName, impl_->path, &folded);
+    if (!read.key)
+        return {};
+    const auto& values = read.key->values;
+    const auto it = values.find(folded);
     if (it == values.end() || it->second.data.empty())
         return {};
     const RegValue& v = it->second;
