@@ -21,8 +21,10 @@ struct Settings {
     QString shortDateFormat;
 
     static QString filePath();
-    // Reads the file at filePath(). A file that holds a password and that the group or
-    // others may read is refused with std::runtime_error (Windows-1252 text).
+    // Reads the file at filePath(). Refused with std::runtime_error (Windows-1252 text,
+    // naming the file and saying that none of its settings is used): a file that is not a
+    // regular file or cannot be opened, and a file that holds a password and belongs to
+    // another user or that the group or others may read or write.
     static Settings load();
     static Settings load(const QString& path);
 };

@@ -3,9 +3,15 @@
 // an environment variable set for one test, and a message-box recorder.
 #include "platform/ui/MessageBox.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -81,6 +87,21 @@ struct RecordingBoxes : plat::ui::MessageBoxes {
         return true;
     }
 };
+
+// Runs f on a thread of its own; false when it has not ended within a few seconds, stuck
+// on the FIFO, which is then given writers that close at once until f, and the test, end.
+inline bool endsWithoutWaitingOn(const std::string& fifo, const std::function<void()>& f)
+{
+    auto run = std::async(std::launch::async, f);
+    if (run.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
+        run.get();
+        return true;
+    }
+    do
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+    return false;
+}
 
 inline const char kHiveHeader[] = "Windows Registry Editor Version 5.00\r\n\r\n";
 

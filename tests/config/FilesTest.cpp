@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace plat::files;
 using config_test::TempDir;
 
@@ -37,6 +39,28 @@ TEST(Files, OpenFailsWithoutThrowing)
     EXPECT_EQ(FileOpen(dir.file("missing"), fmOpenRead), -1);
     EXPECT_EQ(FileOpen(dir.path(), fmOpenRead), -1);   // a directory is no file
     EXPECT_EQ(FileOpen(std::string("a\0b", 3), fmOpenRead), -1);
+}
+
+TEST(Files, OnlyARegularFileOpensAndNothingWaits)
+{
+    // A FIFO without a writer would hold a plain open forever; a device or a directory
+    // is no file to read either.
+    TempDir dir;
+    const std::string fifo = dir.file("SERVIDORES.cfg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null"), dir.path()}) {
+        SCOPED_TRACE(path);
+        const bool ended = config_test::endsWithoutWaitingOn(fifo, [&] {
+            EXPECT_EQ(FileOpen(path, fmOpenRead), -1);
+            EXPECT_EQ(FileOpen(path, fmOpenRead | fmShareDenyNone), -1);
+            std::string why;
+            EXPECT_FALSE(readRegularFile(path, &why));
+            EXPECT_EQ(why, path == dir.path() ? "Is a directory" : "not a regular file");
+        });
+        EXPECT_TRUE(ended) << "the open waits";
+    }
+    config_test::writeBytes(dir.file("f"), "x\n");
+    EXPECT_EQ(readRegularFile(dir.file("f")), "x\n");
 }
 
 TEST(Files, OpenShareNothingExcludesOtherOpeners)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace plat::registry;
 using config_test::ScopedEnv;
 using config_test::TempDir;
@@ -39,6 +41,11 @@ protected:
     TempDir dir_;
     ScopedEnv env_{"CONTABILIZAR_POS_HKLM", dir_.file("HKLM.reg")};
 };
+
+RegKeyRead parseRegFile(const std::string& text)
+{
+    return readRegKey(text, "HKEY_LOCAL_MACHINE", "SOFTWARE");
+}
 
 bool opens(const std::string& key)
 {
@@ -121,37 +128,62 @@ TEST_F(RegistryHive, KeyPaths)
 
 TEST_F(RegistryHive, NoHiveOrUnreadableHiveOpensNothing)
 {
-    EXPECT_FALSE(opens("\\Software"));   // no file
-    const std::string good = "[HKEY_LOCAL_MACHINE\\Software]\r\n";
-    const std::string notExports[] = {
-        "REGEDIT4\r\n\r\n" + good,   // the old ANSI format is not read
-        good,                           // no header
-        "",
+    // What is wrong goes to stderr with the file and the first line that does not read.
+    auto opensSaying = [&](const std::string& key, std::string& said) {
+        testing::internal::CaptureStderr();
+        const bool opened = opens(key);
+        said = testing::internal::GetCapturedStderr();
+        return opened;
     };
-    for (const std::string& text : notExports) {
-        SCOPED_TRACE(text);
-        config_test::writeBytes(hivePath(), text);
-        EXPECT_FALSE(opens("\\Software"));
-    }
+    std::string said;
+    EXPECT_FALSE(opensSaying("\\Software", said));   // no file
+    EXPECT_NE(said.find(hivePath() + ": No such file or directory"), std::string::npos) << said;
 
-    const std::string badBodies[] = {
-        good + "\"A\"=\"unterminated\r\n",
-        good + "\"A\"=\"bad \\n escape\"\r\n",
-        good + "\"A\"=hex:01,02,\\\r\n",   // continuation with nothing after it
-        good + "\"A\"=hex:01,zz\r\n",
-        good + "\"A\"=dword:123456789\r\n",
-        good + "\"A\"=text\r\n",
-        good + "garbage\r\n",
-        "\"A\"=\"before any key\"\r\n",
-        "[HKEY_LOCAL_MACHINE\\Software\r\n",
+    const std::string good = "[HKEY_LOCAL_MACHINE\\Software]\r\n";
+    struct Bad {
+        std::string text;
+        int line;
+    } bad[] = {
+        {"REGEDIT4\r\n\r\n" + good, 1},   // the old ANSI format is not read
+        {good, 1},                           // no header
+        {"", 1},
+        {config_test::kHiveHeader + good + "\"A\"=\"unterminated\r\n", 4},
+        {config_test::kHiveHeader + good + "\"A\"=\"bad \\n escape\"\r\n", 4},
+        {config_test::kHiveHeader + good + "\"A\"=hex:01,02,\\\r\n", 4},   // continued into nothing
+        {config_test::kHiveHeader + good + "\"A\"=hex:01,\\\r\n  02,zz\r\n\"B\"=-\r\n", 4},
+        {config_test::kHiveHeader + good + "\"A\"=dword:123456789\r\n", 4},
+        {config_test::kHiveHeader + good + "\"A\"=hex(123456789):00\r\n", 4},
+        {config_test::kHiveHeader + good + "\"A\"=text\r\n", 4},
+        {config_test::kHiveHeader + good + "; fine\r\n\r\n\"A\"=\"1\"\r\ngarbage\r\n[x\r\n", 7},
+        {config_test::kHiveHeader + std::string("\"A\"=\"before any key\"\r\n"), 3},
+        {config_test::kHiveHeader + std::string("[HKEY_LOCAL_MACHINE\\Software\r\n"), 3},
+        {config_test::kHiveHeader + std::string("[-]\r\n"), 3},
+        // Sections of other root keys are checked too.
+        {config_test::kHiveHeader + good + "[HKEY_CURRENT_USER\\X]\r\n\"A\"=zz\r\n", 5},
     };
-    for (const std::string& body : badBodies) {
-        SCOPED_TRACE(body);
-        writeHive(body);
-        EXPECT_FALSE(opens("\\Software"));
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.text);
+        config_test::writeBytes(hivePath(), b.text);
+        EXPECT_FALSE(opensSaying("\\Software", said));
+        EXPECT_NE(said.find(hivePath() + ", line " + std::to_string(b.line) + ": "), std::string::npos) << said;
+        EXPECT_EQ(parseRegFile(b.text).badLine, static_cast<std::size_t>(b.line));
     }
     writeHive(good);
-    EXPECT_TRUE(opens("\\Software"));
+    EXPECT_TRUE(opensSaying("\\Software", said));
+    EXPECT_EQ(said, "");
+}
+
+TEST_F(RegistryHive, AHiveThatIsAFifoIsAFileThatCannotBeRead)
+{
+    ASSERT_EQ(::mkfifo(hivePath().c_str(), 0600), 0);
+    std::string said;
+    const bool ended = config_test::endsWithoutWaitingOn(hivePath(), [&] {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(opens("\\Software"));
+        said = testing::internal::GetCapturedStderr();
+    });
+    EXPECT_TRUE(ended) << "the lookup waits on the hive";
+    EXPECT_NE(said.find(hivePath() + ": not a regular file"), std::string::npos) << said;
 }
 
 TEST(RegFile, ExportVariants)
@@ -166,12 +198,86 @@ TEST(RegFile, ExportVariants)
         utf16 += '\0';
     }
     for (const std::string& text : {utf8, "\xEF\xBB\xBF" + utf8, utf16}) {
-        const auto hive = parseRegFile(text, "HKEY_LOCAL_MACHINE");
-        ASSERT_TRUE(hive);
-        ASSERT_TRUE(hive->count("A\\B"));
-        EXPECT_TRUE(hive->at("A\\B").values.count("V"));
-        EXPECT_FALSE(hive->at("A\\B").values.count("W"));
-        EXPECT_FALSE(hive->count("C"));
-        EXPECT_FALSE(hive->count("C\\D"));
+        const auto ab = readRegKey(text, "HKEY_LOCAL_MACHINE", "A\\B").key;
+        ASSERT_TRUE(ab);
+        EXPECT_TRUE(ab->values.count("V"));
+        EXPECT_FALSE(ab->values.count("W"));
+        EXPECT_FALSE(readRegKey(text, "HKEY_LOCAL_MACHINE", "C").key);
+        EXPECT_FALSE(readRegKey(text, "HKEY_LOCAL_MACHINE", "C\\D").key);
     }
+}
+
+TEST(RegFile, KeysAndRemovals)
+{
+    // Sections in order, then which keys exist and what "V" of the key holds.
+    struct Case {
+        const char* sections;
+        const char* key;
+        bool exists;
+        const char* v;   // nullptr: no such value
+    } cases[] = {
+        {"[R\\A\\B]\n\"V\"=\"1\"\n", "A\\B", true, "1"},
+        {"[R\\A\\B]\n", "A", true, nullptr},                        // a parent the file only implies
+        {"[R\\A\\B]\n", "", true, nullptr},                         // and the root
+        {"[R\\A\\B]\n", "A\\BC", false, nullptr},
+        {"[R\\A\\BC]\n", "A\\B", false, nullptr},
+        {"[R\\A\\B]\n\"V\"=\"1\"\n[R\\A\\B\\C]\n\"V\"=\"2\"\n[R\\A\\B]\n\"W\"=\"3\"\n", "A\\B", true, "1"},
+        {"[R\\A\\B]\n[-R\\A\\B]\n", "A\\B", false, nullptr},
+        {"[R\\A\\B]\n[-R\\A\\B]\n", "A", true, nullptr},            // its parent stays
+        {"[R\\A\\B\\C]\n[-R\\A]\n", "A\\B\\C", false, nullptr},     // a removal takes the subkeys
+        {"[R\\A\\B\\C]\n[-R\\A]\n", "", true, nullptr},
+        {"[R\\A\\B\\C]\n[-R\\A\\B\\C\\D]\n", "A\\B\\C", true, nullptr},
+        {"[R\\A\\B]\n\"V\"=\"1\"\n[-R\\A]\n[R\\A\\B\\C]\n", "A\\B", true, nullptr},   // back, empty
+        {"[R\\A\\B]\n[-R]\n", "", false, nullptr},
+        {"[-R\\A]\n\"V\"=\"dropped\"\n[R\\A]\n", "A", true, nullptr},
+        {"[-R\\A\\B]\n", "A", false, nullptr},                      // removing creates nothing
+        {"[r\\a\\\\b\\]\n\"v\"=\"1\"\n", "A\\B", true, "1"},      // case and doubled separators
+        {"[R\\A]\n\"V\"=\"1\"\n[OTHER\\A]\n\"V\"=\"2\"\n", "A", true, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sections) + " -> " + c.key);
+        const RegKeyRead read = readRegKey(std::string(config_test::kHiveHeader) + c.sections, "R", c.key);
+        EXPECT_EQ(read.badLine, 0u) << read.why;
+        ASSERT_EQ(read.key.has_value(), c.exists);
+        if (!read.key)
+            continue;
+        const auto v = read.key->values.find("V");
+        if (!c.v) {
+            EXPECT_EQ(v, read.key->values.end());
+        } else {
+            ASSERT_NE(v, read.key->values.end());
+            EXPECT_EQ(v->second.data, std::string(c.v) + '\0' + '\0' + '\0');   // "1" in UTF-16LE with its NUL
+        }
+    }
+}
+
+TEST_F(RegistryHive, GeneratedExports)
+{
+    // Shapes that a reader can choke on, small here; benchmarks/registry_export times them
+    // at 10 MB.
+    std::string deep = "Software";
+    for (int n = 0; n < 20000; ++n)
+        deep += "\\k";
+    std::string removals;
+    for (int n = 0; n < 2000; ++n) {
+        const std::string k = "HKEY_LOCAL_MACHINE\\Software\\K" + std::to_string(n);
+        removals += "[" + k + "\\Sub]\r\n\"X\"=\"1\"\r\n[-" + k + "]\r\n";
+    }
+    std::string values = "[HKEY_LOCAL_MACHINE\\Software]\r\n";
+    for (int n = 0; n < 5000; ++n)
+        values += "\"V" + std::to_string(n) + "\"=\"" + std::to_string(n) + "\"\r\n";
+    writeHive("[HKEY_LOCAL_MACHINE\\" + deep + "]\r\n\"Deep\"=\"yes\"\r\n" + removals + values +
+              "[-HKEY_LOCAL_MACHINE\\Software\\K7]\r\n");
+
+    Registry reg(KEY_READ);
+    reg.setRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\" + deep, false));
+    EXPECT_EQ(reg.ReadString("Deep"), "yes");
+    ASSERT_TRUE(reg.OpenKey("\\Software", false));
+    EXPECT_EQ(reg.ReadString("V0"), "0");
+    EXPECT_EQ(reg.ReadString("v4999"), "4999");
+    EXPECT_EQ(reg.ReadString("Deep"), "");
+    EXPECT_TRUE(opens("\\" + deep.substr(0, 1000)));   // a parent deep down
+    EXPECT_FALSE(opens("\\Software\\K1999"));
+    EXPECT_FALSE(opens("\\Software\\K5\\Sub"));
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using config_test::RecordingBoxes;
 using config_test::ScopedEnv;
 using config_test::TempDir;
@@ -71,10 +73,17 @@ TEST_F(Startup, KeyMissingShowsTheMessageAndLooksAtTheRoot)
         SCOPED_TRACE(hive);
         ScopedEnv where("CONTABILIZAR_POS_HKLM", hive);
         boxes_.messages.clear();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(pos::config::diraplicacion(boxes_), "");
+        const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_EQ(boxes_.messages.size(), 1u);
         EXPECT_EQ(boxes_.messages[0],
                   "No se encontr\xF3 la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio");
+        // Whoever set the workstation up learns where the key was looked for and how to
+        // point at another registry export.
+        EXPECT_NE(said.find("HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018 was looked for in " + hive),
+                  std::string::npos) << said;
+        EXPECT_NE(said.find("$CONTABILIZAR_POS_HKLM"), std::string::npos) << said;
     }
     // With no directory the list is looked for at the root of the file system.
     EXPECT_EQ(pos::config::serverListPath(""), "\\SERVIDORES.cfg");
@@ -112,6 +121,17 @@ TEST_F(Startup, NumericDirectoryStopsWithTheListEmpty)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Invalid data type for 'Directorio'");
     }
+    EXPECT_TRUE(list_.empty());
+    EXPECT_TRUE(boxes_.messages.empty());
+}
+
+TEST_F(Startup, AServerListThatIsAFifoIsAFileThatCannotBeRead)
+{
+    writeDirectory(dir_.path());
+    const std::string fifo = dir_.file("SERVIDORES.cfg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const bool ended = config_test::endsWithoutWaitingOn(fifo, [&] { pos::config::loadServerList(list_, boxes_); });
+    EXPECT_TRUE(ended) << "the start-up waits on the server list";
     EXPECT_TRUE(list_.empty());
     EXPECT_TRUE(boxes_.messages.empty());
 }

@@ -1,11 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include "config/Settings.h"
 #include "db/Tarnix.h"
 #include "platform/text/NameValueList.h"
 #include "support/CompanyDb.h"
@@ -119,77 +113,6 @@ TEST(Tarnix, WrongPasswordOnTheServerKeepsItOutOfTheError)
     writeStep(*t, db.path(), db.user(), db.password());
     t->setConnected(true);
     EXPECT_TRUE(t->connected());
-}
-
-// ---- settings -----------------------------------------------------------------------
-
-class SettingsTest : public ::testing::Test {
-protected:
-    QString write(const QByteArray& content, mode_t mode)
-    {
-        const QString path = dir.path() + "/contabilizar-pos.ini";
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-        f.close();
-        ::chmod(QFile::encodeName(path).constData(), mode);
-        return path;
-    }
-    QTemporaryDir dir;
-};
-
-TEST_F(SettingsTest, ReadsThePresetsAndTheDateFormat)
-{
-    const QString path = write("[Conexion]\nDatabase=/srv/datos/01/tarnix.fdb\nUser_Name=SYSDBA\n"
-                               "Password=\"s3=cr;et, x\"\n[Regional]\nShortDateFormat=dd.MM.yyyy\n", 0600);
-    const auto s = pos::config::Settings::load(path);
-    EXPECT_EQ(s.database, "/srv/datos/01/tarnix.fdb");
-    EXPECT_EQ(s.userName, "SYSDBA");
-    EXPECT_EQ(s.password, "s3=cr;et, x");
-    EXPECT_EQ(s.shortDateFormat, "dd.MM.yyyy");
-
-    const auto none = pos::config::Settings::load(dir.path() + "/missing.ini");
-    EXPECT_TRUE(none.database.empty() && none.userName.empty() && none.password.empty());
-    EXPECT_TRUE(none.shortDateFormat.isEmpty());
-}
-
-TEST_F(SettingsTest, RefusesAPasswordThatOthersCanRead)
-{
-    struct Case {
-        const char* what;
-        QByteArray content;
-        mode_t mode;
-        bool refused;
-    } cases[] = {
-        {"world-readable with password", "[Conexion]\nPassword=x\n", 0644, true},
-        {"group-readable with password", "[Conexion]\nPassword=x\n", 0640, true},
-        {"private with password", "[Conexion]\nPassword=x\n", 0600, false},
-        {"world-readable without password", "[Conexion]\nUser_Name=u\n", 0644, false},
-    };
-    for (const auto& c : cases) {
-        const QString path = write(c.content, c.mode);
-        try {
-            pos::config::Settings::load(path);
-            EXPECT_FALSE(c.refused) << c.what;
-        } catch (const std::runtime_error& e) {
-            EXPECT_TRUE(c.refused) << c.what;
-            const std::string text = e.what();
-            EXPECT_NE(text.find("contrase\xF1" "a"), std::string::npos) << text;
-            EXPECT_NE(text.find("chmod 600"), std::string::npos) << text;
-            EXPECT_EQ(text.find("Password=x"), std::string::npos) << text;
-        }
-    }
-}
-
-TEST_F(SettingsTest, FileIsFoundThroughTheEnvironment)
-{
-    qputenv("CONTABILIZAR_POS_CONFIG", "/x/y.ini");
-    EXPECT_EQ(pos::config::Settings::filePath(), "/x/y.ini");
-    qunsetenv("CONTABILIZAR_POS_CONFIG");
-    qputenv("XDG_CONFIG_HOME", "/cfg");
-    EXPECT_EQ(pos::config::Settings::filePath(), "/cfg/contabilizar-pos/contabilizar-pos.ini");
-    qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_TRUE(pos::config::Settings::filePath().endsWith("/.config/contabilizar-pos/contabilizar-pos.ini"));
 }
 
 } // namespace

@@ -8,9 +8,34 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 
 namespace plat::files {
+namespace {
+
+// Opens a file only when it is a regular one. A FIFO without a writer, a terminal or a
+// device would hold a plain open, or the reads after it, forever; a directory opens on
+// POSIX but is no file to read. So the open itself never waits (O_NONBLOCK), anything
+// but a regular file is closed again at once, and the reads on a regular file block as
+// usual. -1 with errno set when the file cannot be had.
+int openRegular(const std::string& native, int flags)
+{
+    const int fd = ::open(native.c_str(), flags | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
 
 std::string nativePath(const std::string& path)
 {
@@ -25,15 +50,9 @@ int FileOpen(const std::string& path, int mode) try {
     const int access = mode & 0x3;
     const int flags = (access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY)
                       | O_CLOEXEC | O_NOCTTY;
-    int fd = ::open(nativePath(path).c_str(), flags);
+    int fd = openRegular(nativePath(path), flags);
     if (fd < 0)
         return -1;
-    // A directory opens on POSIX but is no file to read; Windows refuses it here.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
     // Callers take a handle of 0 as a failure: never hand out descriptor 0.
     if (fd == 0) {
         const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 1);
@@ -73,6 +92,35 @@ void FileClose(int handle)
     // Closing the descriptor releases the lock with it.
     if (handle >= 0)
         ::close(handle);
+}
+
+std::optional<std::string> readRegularFile(const std::string& native, std::string* why)
+{
+    const int fd = openRegular(native, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (why)
+            *why = errno == EINVAL ? "not a regular file" : std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string contents;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        contents.reserve(static_cast<std::size_t>(st.st_size));
+    char block[64 * 1024];
+    for (;;) {
+        const std::int64_t n = FileRead(fd, block, sizeof block);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (why)
+                *why = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        contents.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return contents;
 }
 
 } // namespace plat::files

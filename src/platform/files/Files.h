@@ -5,6 +5,7 @@
 // file system, and the name is handed to the file system in UTF-8.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace plat::files {
@@ -15,7 +16,8 @@ constexpr int fmOpenWrite = 0x0001;
 constexpr int fmOpenReadWrite = 0x0002;
 constexpr int fmShareDenyNone = 0x0040;
 
-// Opens an existing file. Unless the mode asks for fmShareDenyNone, nobody else may
+// Opens an existing regular file; anything else (a directory, a FIFO, a device) is a
+// file that cannot be opened, and the opening never waits on it. Unless the mode asks for fmShareDenyNone, nobody else may
 // hold the file while it is open: POSIX has no sharing modes, so this is an advisory
 // exclusive lock that every opener through these routines honours, and a file
 // already held fails. Returns a handle above 0, or -1; never throws.
@@ -33,5 +35,11 @@ void FileClose(int handle);
 // The path as the file system here spells it: every backslash turned into a slash and
 // the Windows-1252 bytes into UTF-8.
 std::string nativePath(const std::string& path);
+
+// The whole of a regular file named as the file system spells it (no separator or
+// encoding change), opened with others allowed in. Anything but a regular file is a file
+// that cannot be read, without waiting on it. Nothing when it cannot be read, with the
+// reason in why ("not a regular file", or the system's text).
+std::optional<std::string> readRegularFile(const std::string& nativePath, std::string* why = nullptr);
 
 } // namespace plat::files

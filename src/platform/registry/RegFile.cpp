@@ -2,14 +2,25 @@
 
 #include <QString>
 
-#include <vector>
+#include <string_view>
 
 namespace plat::registry {
 namespace {
 
+// The reader makes one pass over the text and keeps only the key asked for: an export
+// can hold key paths of millions of components and as many [-key] removals, and nothing
+// here may cost more than a constant per byte of it, in time or in memory.
+
 const char kHeader[] = "Windows Registry Editor Version 5.00";
 
-std::string toUtf16le(const std::string& utf8)
+using View = std::string_view;
+
+// A line that does not read; the reader adds its number.
+struct Malformed {
+    const char* why;
+};
+
+std::string toUtf16le(View utf8)
 {
     const QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     std::string out;
@@ -22,14 +33,14 @@ std::string toUtf16le(const std::string& utf8)
     return out;
 }
 
-std::string trimRight(std::string s)
+View trimRight(View s)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.pop_back();
+        s.remove_suffix(1);
     return s;
 }
 
-std::size_t skipBlanks(const std::string& s, std::size_t i)
+std::size_t skipBlanks(View s, std::size_t i)
 {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
         ++i;
@@ -44,12 +55,35 @@ int hexDigit(char c)
     return -1;
 }
 
-// A quoted text from s[i] (the opening quote) with its escapes \\ and \"; i ends past
-// the closing quote.
-std::optional<std::string> readQuoted(const std::string& s, std::size_t& i)
+// The export's lines, each without its line end and the blanks before it, numbered from 1.
+class Lines {
+public:
+    explicit Lines(View text) : text_(text) {}
+    bool next(View& line)
+    {
+        if (pos_ >= text_.size())
+            return false;
+        std::size_t end = text_.find('\n', pos_);
+        if (end == View::npos)
+            end = text_.size();
+        line = trimRight(text_.substr(pos_, end - pos_));
+        pos_ = end + 1;
+        ++number_;
+        return true;
+    }
+    std::size_t number() const { return number_; }
+
+private:
+    View text_;
+    std::size_t pos_ = 0;
+    std::size_t number_ = 0;
+};
+
+// A quoted text from s[i] (the opening quote) with its escapes \\ and \"; i ends past the
+// closing quote. The text is kept only when asked for: the other keys' values are checked,
+// not stored.
+std::string readQuoted(View s, std::size_t& i, bool keep)
 {
-    if (i >= s.size() || s[i] != '"')
-        return std::nullopt;
     std::string out;
     for (++i; i < s.size(); ++i) {
         const char c = s[i];
@@ -59,31 +93,29 @@ std::optional<std::string> readQuoted(const std::string& s, std::size_t& i)
         }
         if (c == '\\') {
             if (i + 1 >= s.size() || (s[i + 1] != '\\' && s[i + 1] != '"'))
-                return std::nullopt;
-            out += s[++i];
-        } else {
-            out += c;
+                throw Malformed{"in a quoted text only \\ or \" may follow a backslash"};
+            ++i;
         }
+        if (keep)
+            out += s[i];
     }
-    return std::nullopt;   // unterminated
+    throw Malformed{"a quoted text has no closing quote"};
 }
 
 // Comma-separated hex bytes; a trailing backslash continues the list on the next line.
-std::optional<std::string> readHexBytes(std::string text, const std::vector<std::string>& lines,
-                                        std::size_t& lineNo)
+std::string readHexBytes(View text, Lines& lines, bool keep)
 {
     std::string all;
     for (;;) {
         text = trimRight(text);
         if (!text.empty() && text.back() == '\\') {
-            text.pop_back();
-            all += text;
-            if (++lineNo >= lines.size())
-                return std::nullopt;
-            text = lines[lineNo];
+            text.remove_suffix(1);
+            all.append(text);
+            if (!lines.next(text))
+                throw Malformed{"a hex list is continued past the end of the file"};
             continue;
         }
-        all += text;
+        all.append(text);
         break;
     }
     std::string bytes;
@@ -94,17 +126,18 @@ std::optional<std::string> readHexBytes(std::string text, const std::vector<std:
         i = skipBlanks(all, i);
         const int hi = i < all.size() ? hexDigit(all[i]) : -1;
         if (hi < 0)
-            return std::nullopt;
+            throw Malformed{"a hex list holds something that is not a hex byte"};
         int v = hi;
         ++i;
         if (i < all.size() && hexDigit(all[i]) >= 0)
             v = v * 16 + hexDigit(all[i++]);
-        bytes += static_cast<char>(v);
+        if (keep)
+            bytes += static_cast<char>(v);
         i = skipBlanks(all, i);
         if (i == all.size())
             return bytes;
         if (all[i] != ',')
-            return std::nullopt;
+            throw Malformed{"the bytes of a hex list must be separated by commas"};
         ++i;
         // The exporter ends a continued line with a comma before the backslash.
         if (skipBlanks(all, i) == all.size())
@@ -117,203 +150,228 @@ struct Data {
     RegValue value;
 };
 
-std::optional<Data> readData(const std::string& line, std::size_t i, const std::vector<std::string>& lines,
-                             std::size_t& lineNo)
+// The data after "name=": the rest of the line, and any lines that a hex list continues on.
+Data readData(View rest, Lines& lines, bool keep)
 {
     Data d;
-    const std::string rest = line.substr(i);
     if (rest == "-") {
         d.remove = true;
         return d;
     }
     if (!rest.empty() && rest[0] == '"') {
         std::size_t j = 0;
-        auto text = readQuoted(rest, j);
-        if (!text || skipBlanks(rest, j) != rest.size())
-            return std::nullopt;
-        d.value = {REG_SZ, toUtf16le(*text)};
+        const std::string text = readQuoted(rest, j, keep);
+        if (skipBlanks(rest, j) != rest.size())
+            throw Malformed{"something follows the closing quote of a text"};
+        d.value = {REG_SZ, keep ? toUtf16le(text) : std::string()};
         return d;
     }
-    if (rest.rfind("dword:", 0) == 0) {
-        const std::string digits = rest.substr(6);
+    if (rest.starts_with("dword:")) {
+        const View digits = rest.substr(6);
         if (digits.empty() || digits.size() > 8)
-            return std::nullopt;
+            throw Malformed{"a dword takes 1 to 8 hex digits"};
         std::uint32_t v = 0;
         for (char c : digits) {
             if (hexDigit(c) < 0)
-                return std::nullopt;
+                throw Malformed{"a dword takes 1 to 8 hex digits"};
             v = v * 16 + static_cast<std::uint32_t>(hexDigit(c));
         }
-        std::string bytes;
         for (int k = 0; k < 4; ++k)
-            bytes += static_cast<char>((v >> (8 * k)) & 0xFF);
-        d.value = {REG_DWORD, bytes};
+            d.value.data += static_cast<char>((v >> (8 * k)) & 0xFF);
+        d.value.type = REG_DWORD;
         return d;
     }
     std::uint32_t type = REG_BINARY;
     std::size_t j;
-    if (rest.rfind("hex:", 0) == 0) {
+    if (rest.starts_with("hex:")) {
         j = 4;
-    } else if (rest.rfind("hex(", 0) == 0) {
-        const std::size_t close = rest.find("):", 4);
-        if (close == std::string::npos || close == 4 || close > 12)
-            return std::nullopt;
+    } else if (rest.starts_with("hex(")) {
+        const std::size_t close = rest.substr(0, 14).find("):", 4);
+        if (close == View::npos || close == 4)
+            throw Malformed{"a hex(type) value needs its type in 1 to 8 hex digits"};
         type = 0;
         for (std::size_t k = 4; k < close; ++k) {
             if (hexDigit(rest[k]) < 0)
-                return std::nullopt;
+                throw Malformed{"a hex(type) value needs its type in 1 to 8 hex digits"};
             type = type * 16 + static_cast<std::uint32_t>(hexDigit(rest[k]));
         }
         j = close + 2;
     } else {
-        return std::nullopt;
+        throw Malformed{"a value must be a quoted text, dword:, hex:, hex(type): or - (removed)"};
     }
-    auto bytes = readHexBytes(rest.substr(j), lines, lineNo);
-    if (!bytes)
-        return std::nullopt;
-    d.value = {type, *bytes};
+    d.value = {type, readHexBytes(rest.substr(j), lines, keep)};
     return d;
 }
 
-// Splits "ROOT\A\B" into the folded path below the root; nothing when the root differs.
-std::optional<std::string> keyBelowRoot(const std::string& path, const std::string& foldedRoot)
+std::string foldView(View utf8)
 {
-    const std::size_t slash = path.find('\\');
-    if (foldName(path.substr(0, slash)) != foldedRoot)
-        return std::nullopt;
-    return slash == std::string::npos ? std::string() : foldKeyPath(path.substr(slash + 1));
-}
-
-// The export as UTF-8: ours are UTF-8 (a byte order mark allowed), the registry
-// editor writes UTF-16LE with its mark.
-std::string decodeText(const std::string& raw)
-{
-    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) {
-        std::u16string s;
-        for (std::size_t k = 2; k + 1 < raw.size(); k += 2)
-            s += static_cast<char16_t>(static_cast<unsigned char>(raw[k]) | (static_cast<unsigned char>(raw[k + 1]) << 8));
-        const QByteArray utf8 = QString::fromStdU16String(s).toUtf8();
-        return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    bool ascii = true;
+    for (char c : utf8)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        std::string up(utf8);
+        for (char& c : up)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return up;
     }
-    if (raw.rfind("\xEF\xBB\xBF", 0) == 0)
-        return raw.substr(3);
-    return raw;
-}
-
-} // namespace
-
-std::string foldName(const std::string& utf8)
-{
     const QByteArray up = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUpper().toUtf8();
     return std::string(up.constData(), static_cast<std::size_t>(up.size()));
 }
 
-std::string foldKeyPath(const std::string& utf8)
+// Upper-casing never makes or unmakes a backslash (no UTF-8 sequence holds one), so the
+// whole path is folded at once and then split.
+std::string foldPathView(View utf8)
 {
-    std::string folded;
+    const std::string folded = foldView(utf8);
+    std::string path;
+    path.reserve(folded.size());
     std::size_t start = 0;
-    while (start <= utf8.size()) {
-        std::size_t end = utf8.find('\\', start);
+    while (start <= folded.size()) {
+        std::size_t end = folded.find('\\', start);
         if (end == std::string::npos)
-            end = utf8.size();
+            end = folded.size();
         if (end > start) {
-            if (!folded.empty())
-                folded += '\\';
-            folded += foldName(utf8.substr(start, end - start));
+            if (!path.empty())
+                path += '\\';
+            path.append(folded, start, end - start);
         }
         start = end + 1;
     }
-    return folded;
+    return path;
 }
 
-std::optional<Hive> parseRegFile(const std::string& raw, const std::string& rootName)
+// Splits "ROOT\A\B" into the folded path below the root; nothing when the root differs.
+std::optional<std::string> keyBelowRoot(View path, const std::string& foldedRoot)
 {
-    const std::string text = decodeText(raw);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(trimRight(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    if (lines.empty() || lines[0] != kHeader)
+    const std::size_t slash = path.find('\\');
+    if (foldView(path.substr(0, slash)) != foldedRoot)
         return std::nullopt;
+    return slash == View::npos ? std::string() : foldPathView(path.substr(slash + 1));
+}
+
+// Whether the folded key path a is upper or one of its subkeys ("" is the root, above all).
+// Costs at most the length of upper.
+bool atOrBelow(const std::string& a, const std::string& upper)
+{
+    if (upper.empty())
+        return true;
+    return a.size() >= upper.size() && a.compare(0, upper.size(), upper) == 0 &&
+           (a.size() == upper.size() || a[upper.size()] == '\\');
+}
+
+// The export as UTF-8: ours are UTF-8 (a byte order mark allowed), the registry editor
+// writes UTF-16LE with its mark, which is converted into storage.
+View decodeText(const std::string& raw, std::string& storage)
+{
+    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) {
+        QString s(static_cast<qsizetype>((raw.size() - 2) / 2), Qt::Uninitialized);
+        for (qsizetype k = 0; k < s.size(); ++k) {
+            const auto lo = static_cast<unsigned char>(raw[2 + 2 * static_cast<std::size_t>(k)]);
+            const auto hi = static_cast<unsigned char>(raw[3 + 2 * static_cast<std::size_t>(k)]);
+            s[k] = QChar(static_cast<char16_t>(lo | (hi << 8)));
+        }
+        const QByteArray utf8 = s.toUtf8();
+        storage.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        return storage;
+    }
+    const View text = raw;
+    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+} // namespace
+
+std::string foldName(const std::string& utf8) { return foldView(utf8); }
+
+std::string foldKeyPath(const std::string& utf8) { return foldPathView(utf8); }
+
+RegKeyRead readRegKey(const std::string& raw, const std::string& rootName, const std::string& target,
+                      const std::string* onlyValue)
+{
+    RegKeyRead result;
+    std::string decoded;
+    Lines lines(decodeText(raw, decoded));
+    View line;
+    if (!lines.next(line) || line != kHeader) {
+        result.badLine = 1;
+        result.why = "the first line must read \"Windows Registry Editor Version 5.00\"";
+        return result;
+    }
 
     const std::string foldedRoot = foldName(rootName);
-    Hive hive;
+    bool exists = false;
+    RegKey key;
     bool inSection = false;
-    std::optional<std::string> current;   // the key that value lines go to; none for other roots
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        const std::size_t i = skipBlanks(line, 0);
-        if (i == line.size() || line[i] == ';')
-            continue;
-        if (line[i] == '[') {
-            if (line.back() != ']')
-                return std::nullopt;
-            std::string path = line.substr(i + 1, line.size() - i - 2);
-            const bool remove = !path.empty() && path[0] == '-';
-            if (remove)
-                path.erase(0, 1);
-            if (path.empty())
-                return std::nullopt;
-            inSection = true;
-            current = keyBelowRoot(path, foldedRoot);
-            if (!current)
+    bool inTarget = false;   // value lines go to the key asked for
+    std::size_t lineNo = 1;
+    try {
+        while (lines.next(line)) {
+            lineNo = lines.number();
+            const std::size_t i = skipBlanks(line, 0);
+            if (i == line.size() || line[i] == ';')
                 continue;
-            if (remove) {
-                // A removed key takes its subkeys with it.
-                const std::string& k = *current;
-                for (auto it = hive.begin(); it != hive.end();) {
-                    const bool below = k.empty() || it->first == k || it->first.rfind(k + "\\", 0) == 0;
-                    it = below ? hive.erase(it) : std::next(it);
+            if (line[i] == '[') {
+                if (line.back() != ']')
+                    throw Malformed{"a key line must end in ]"};
+                View path = line.substr(i + 1, line.size() - i - 2);
+                const bool remove = path.starts_with('-');
+                if (remove)
+                    path.remove_prefix(1);
+                if (path.empty())
+                    throw Malformed{"a key line names no key"};
+                inSection = true;
+                inTarget = false;
+                const std::optional<std::string> below = keyBelowRoot(path, foldedRoot);
+                if (!below)
+                    continue;   // another root key
+                if (remove) {
+                    // A removed key takes its subkeys with it; the values that follow are dropped.
+                    if (atOrBelow(target, *below)) {
+                        exists = false;
+                        key.values.clear();
+                    }
+                    continue;
                 }
-                current.reset();
+                // Every parent of a key exists as well.
+                exists = exists || atOrBelow(*below, target);
+                inTarget = *below == target;
                 continue;
             }
-            // Every parent of the key exists as well.
-            hive[std::string()];
-            std::size_t from = 0;
-            while (from < current->size()) {
-                std::size_t end = current->find('\\', from);
-                if (end == std::string::npos)
-                    end = current->size();
-                hive[current->substr(0, end)];
-                from = end + 1;
+            if (line[i] != '"' && line[i] != '@')
+                throw Malformed{"a line must be a [key], a \"name\"=value, an @=value or a ; comment"};
+            if (!inSection)
+                throw Malformed{"a value comes before any [key] line"};
+            std::string name;
+            std::size_t j = i;
+            if (line[j] == '@')
+                ++j;
+            else
+                name = readQuoted(line, j, inTarget);
+            j = skipBlanks(line, j);
+            if (j >= line.size() || line[j] != '=')
+                throw Malformed{"a value name must be followed by ="};
+            std::string folded;
+            bool keep = inTarget;
+            if (keep) {
+                folded = foldName(name);
+                keep = !onlyValue || folded == *onlyValue;
             }
-            continue;
+            Data data = readData(line.substr(skipBlanks(line, j + 1)), lines, keep);
+            if (!keep)
+                continue;
+            if (data.remove)
+                key.values.erase(folded);
+            else
+                key.values[folded] = std::move(data.value);
         }
-        if (line[i] != '"' && line[i] != '@')
-            return std::nullopt;
-        if (!inSection)
-            return std::nullopt;
-        std::string name;
-        std::size_t j = i;
-        if (line[j] == '@') {
-            ++j;
-        } else {
-            auto quoted = readQuoted(line, j);
-            if (!quoted)
-                return std::nullopt;
-            name = *quoted;
-        }
-        j = skipBlanks(line, j);
-        if (j >= line.size() || line[j] != '=')
-            return std::nullopt;
-        auto data = readData(line, skipBlanks(line, j + 1), lines, n);
-        if (!data)
-            return std::nullopt;
-        if (!current)
-            continue;
-        auto& values = hive[*current].values;
-        if (data->remove)
-            values.erase(foldName(name));
-        else
-            values[foldName(name)] = data->value;
+    } catch (const Malformed& m) {
+        result.badLine = lineNo;
+        result.why = m.why;
+        return result;
     }
-    return hive;
+    if (exists)
+        result.key = std::move(key);
+    return result;
 }
 
 } // namespace plat::registry

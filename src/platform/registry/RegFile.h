@@ -1,6 +1,7 @@
 #pragma once
-// The registry's text export format ("Windows Registry Editor Version 5.00"), read
-// into the keys and values of one root key.
+// The registry's text export format ("Windows Registry Editor Version 5.00"), read for
+// one key of one root key.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,19 +27,32 @@ struct RegKey {
     std::map<std::string, RegValue> values;   // by folded name; "" is the default value
 };
 
-// Keys by their folded path below the root ("" is the root itself, "SOFTWARE\VELTRO"
-// a key below it). Every parent of a key that the file names exists too.
-using Hive = std::map<std::string, RegKey>;
+// What reading an export for one key gave.
+struct RegKeyRead {
+    // The key with its values, or nothing when the export holds no such key. A key exists
+    // when a section names it or a key below it (every parent of a named key exists too),
+    // and no later [-...] section removes it or a key above it.
+    std::optional<RegKey> key;
+    // A text that is no export, or a line of it that does not read, makes the whole
+    // export unreadable (key stays empty): the first such line, from 1, and why.
+    std::size_t badLine = 0;
+    std::string why;
+};
 
 // Upper-cases a UTF-8 key path or value name so that matches ignore case, as Windows does.
 std::string foldName(const std::string& utf8);
 // A key path folded the same way; a doubled or a trailing backslash adds no component.
 std::string foldKeyPath(const std::string& utf8);
 
-// Reads the sections of the root key rootName (e.g. "HKEY_LOCAL_MACHINE") from the
-// text of an export: UTF-8 (with or without a byte order mark) or UTF-16LE with its
-// mark. Sections of other root keys are skipped. Nothing when the text is not such an
-// export or any line of it does not read.
-std::optional<Hive> parseRegFile(const std::string& text, const std::string& rootName);
+// Reads the key at foldedPath (as foldKeyPath gives it; "" is the root key itself) below
+// the root key rootName (e.g. "HKEY_LOCAL_MACHINE") from the text of an export: UTF-8
+// (with or without a byte order mark) or UTF-16LE with its mark. Sections of other root
+// keys are checked but skipped. One pass, in time and memory linear in the text. With
+// onlyValue (a folded name) the key keeps that value alone, so that the memory does not
+// grow with the values of the key; kNoValue keeps none.
+RegKeyRead readRegKey(const std::string& text, const std::string& rootName, const std::string& foldedPath,
+                      const std::string* onlyValue = nullptr);
+// A name that no line of an export can hold.
+inline const std::string kNoValue = "\n";
 
 } // namespace plat::registry

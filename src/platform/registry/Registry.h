@@ -22,7 +22,11 @@ enum class RootKey : std::uint32_t {
 };
 constexpr RootKey HKEY_LOCAL_MACHINE = RootKey::LocalMachine;
 
-// Where the hive of HKEY_LOCAL_MACHINE is read from on POSIX.
+// Where the hive of HKEY_LOCAL_MACHINE is read from on POSIX: the file that this variable
+// names, else the default file; empty on Windows, where the registry itself holds it.
+// A hive that cannot be read or parsed reads as holding no keys, and stderr says why
+// (for a line that does not read, its number).
+constexpr char kLocalMachineHiveVariable[] = "CONTABILIZAR_POS_HKLM";
 std::string localMachineHivePath();
 
 // One accessor, one open key at a time; the key is closed when the accessor goes.

@@ -2,26 +2,28 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/files/Encoding.h"
+#include "platform/files/Files.h"
 #include "platform/registry/RegFile.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 namespace plat::registry {
 
 std::string localMachineHivePath()
 {
-    const char* env = std::getenv("CONTABILIZAR_POS_HKLM");
+    const char* env = std::getenv(kLocalMachineHiveVariable);
     return env && *env ? env : "/etc/contabilizar-pos/HKLM.reg";
 }
 
+// The open key keeps the export's text, and each value is looked for in it when it is
+// read: an export may give the key millions of values, and only the one asked for is
+// ever held.
 struct Registry::Impl {
-    Hive hive;
-    std::string key;   // folded path of the open key below the root
+    std::string text;
+    std::string path;   // folded path of the open key below the root
 };
 
 Registry::Registry(std::uint32_t access) : access_(access) {}
@@ -37,20 +39,37 @@ void Registry::CloseKey() { impl_.reset(); }
 
 namespace {
 
+// A hive that cannot be used reads as holding no keys, as the lookup requires; what was
+// wrong goes to stderr, so that an administrator can mend the file.
+void tellAdministrator(const std::string& what)
+{
+    std::fprintf(stderr, "contabilizar-pos: %s\n", what.c_str());
+    std::fflush(stderr);
+}
+
+constexpr char kRootName[] = "HKEY_LOCAL_MACHINE";
+
 // The hive is read afresh at each opening: the file is small, and a change to it is
-// seen by the next lookup as a change to the registry would be.
-std::optional<Hive> loadHive(RootKey root)
+// seen by the next lookup as a change to the registry would be. Its text when it holds
+// the key.
+std::optional<std::string> loadKey(RootKey root, const std::string& foldedPath)
 {
     if (root != RootKey::LocalMachine)
         return std::nullopt;   // only HKEY_LOCAL_MACHINE has a hive here
-    std::ifstream in(localMachineHivePath(), std::ios::binary);
-    if (!in)
+    const std::string file = localMachineHivePath();
+    std::string why;
+    std::optional<std::string> text = plat::files::readRegularFile(file, &why);
+    if (!text) {
+        tellAdministrator(file + ": " + why);
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
+    }
+    const RegKeyRead read = readRegKey(*text, kRootName, foldedPath, &kNoValue);
+    if (read.badLine != 0)
+        tellAdministrator(file + ", line " + std::to_string(read.badLine) + ": " + read.why +
+                          ". The registry export is not used: every key in it reads as missing.");
+    if (!read.key)
         return std::nullopt;
-    return parseRegFile(text.str(), "HKEY_LOCAL_MACHINE");
+    return text;
 }
 
 } // namespace
@@ -64,16 +83,16 @@ bool Registry::OpenKey(const std::string& path, bool /*canCreate*/)
     if (!rel.empty() && rel[0] == '\\')
         rel.erase(0, 1);
     else if (impl_)
-        folded = impl_->key;
+        folded = impl_->path;
     const std::string below = foldKeyPath(plat::files::cp1252ToUtf8(rel));
     if (!below.empty())
         folded += (folded.empty() ? "" : "\\") + below;
-    auto hive = loadHive(root_);
-    if (!hive || !hive->count(folded))
+    std::optional<std::string> text = loadKey(root_, folded);
+    if (!text)
         return false;
     impl_ = std::make_unique<Impl>();
-    impl_->hive = std::move(*hive);
-    impl_->key = folded;
+    impl_->text = std::move(*text);
+    impl_->path = folded;
     return true;
 }
 
@@ -81,8 +100,12 @@ std::string Registry::ReadString(const std::string& name)
 {
     if (!impl_)
         return {};
-    const auto& values = impl_->hive.at(impl_->key).values;
-    const auto it = values.find(foldName(plat::files::cp1252ToUtf8(name)));
+    const std::string folded = foldName(plat::files::cp1252ToUtf8(name));
+    const RegKeyRead read = readRegKey(impl_->text, kRootName, impl_->path, &folded);
+    if (!read.key)
+        return {};
+    const auto& values = read.key->values;
+    const auto it = values.find(folded);
     if (it == values.end() || it->second.data.empty())
         return {};
     const RegValue& v = it->second;
