@@ -241,7 +241,7 @@ TEST(ProcedureHistory, ADaysRunReadsNoTableWhole) {
     ASSERT_GT(first.idc, 0);
     ASSERT_GT(again.idc, 0);
     pend(*c, again.idc);
-    const Outcome errors = post(*c, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");
+    const Outcome errors = post(*c, "'14.12.2026', " + kCompanyCash + ", 'PV03', 3, 3");
     EXPECT_EQ(errors.error, 1);
     listing(*c, errors.error);
     EXPECT_LT(seqReads() - before, 100);
@@ -257,8 +257,8 @@ void twoRunsRecordingErrorsAtOnce(const CompanyDb& db) {
     auto b = open(db);
     a->startTransaction();
     b->startTransaction();
-    const Outcome oa = post(*a, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");    // no 5% tax account
-    const Outcome ob = post(*b, "'20.01.2003', " + kCash + ", 'PV02', 2, 15");   // no account at all
+    const Outcome oa = post(*a, "'14.12.2026', " + kCompanyCash + ", 'PV03', 3, 3");    // no 5% tax account
+    const Outcome ob = post(*b, "'20.01.2003', " + kCompanyCash + ", 'PV02', 2, 15");   // no account at all
     ASSERT_EQ(oa.error, 1);
     ASSERT_EQ(ob.error, 3);
 
