@@ -3,13 +3,18 @@
    and some closing-adjustment rates.
 
    What each day shows when posted from the window:
-   - PV01 (Caja Principal Centro): the prefix names its own cash customer; 20.01.2003,
-     13.12.2026 and 14.12.2026 post cleanly, 12.12.2026 is posted already.
+   - PV01 (Caja Principal Centro): the prefix names its own cash customer, another one
+     than the company setting's; 20.01.2003, 13.12.2026 and 14.12.2026 post cleanly,
+     12.12.2026 is posted already (nothing more is shown), and a day without sales
+     such as 15.12.2026 cannot be posted at all.
    - PV02 (Caja Norte): its authorization leaves the cash customer empty, so the
      company setting applies; 20.01.2003 and 14.12.2026 post cleanly.
-   - PV03 (Almacén Sur): no authorization row; its interface has no account for the
-     5% tax, so 14.12.2026 (with 5% sales) ends in posting errors, while 13.12.2026
-     (19% only) posts. */
+   - PV03 (Almacén Sur): no authorization row, so the company setting applies; its
+     interface has no account for the 5% tax, so 14.12.2026 (with 5% sales) ends in
+     posting errors, while 13.12.2026 (19% only) posts.
+   demo-02.sql makes company 02 of these same rows without the company setting: there
+   the points without a cash customer of their own (PV02, PV03) call the posting
+   procedure with four arguments, which the server refuses. */
 
 INSERT INTO PUNTO_VENTA (PTVT_ID, BODE_COD, PTVT_NOM, PTVT_RESP, CAJA_ID, PTVT_COLOR, PREF_PRE, TERC_NIT, SUCU_ID)
 VALUES (1, '01', 'Caja Principal Centro', 'Marta Gómez', 1, 'clLime', 'PV01', '800123456', 1);
@@ -24,7 +29,7 @@ INSERT INTO AUTORIZACIONES (AUTO_ID, PREF_PRE, AUTO_NUMERO, AUTO_FECHA, AUTO_DES
 VALUES (2, 'PV02', '18762001234568', '2002-06-01', 1, 50000, '');
 
 INSERT INTO configuracion (conf_modulo, conf_categoria, conf_propiedad, conf_valor)
-VALUES ('FACTURACION', 'FACTURAS', 'CODIGO DEL CLIENTE PARA VENTAS DE CONTADO', '222222222222');
+VALUES ('FACTURACION', 'FACTURAS', 'CODIGO DEL CLIENTE PARA VENTAS DE CONTADO', '222222222000');
 INSERT INTO configuracion (conf_modulo, conf_categoria, conf_propiedad, conf_valor)
 VALUES ('FACTURACION', 'FACTURAS', 'DIAS DE VENCIMIENTO', '30');
 
@@ -75,18 +80,18 @@ ALTER SEQUENCE GEN_COMPROBANTES RESTART WITH 1;
 /* Invoices: id, prefix, number, point, day, customer, cash, posted, voucher. */
 INSERT INTO FACTURAS VALUES (1,  'PV01', 101, 1, '2003-01-20', '222222222222', 'S', 'N', NULL);
 INSERT INTO FACTURAS VALUES (2,  'PV01', 102, 1, '2003-01-20', '222222222222', 'S', 'N', NULL);
-INSERT INTO FACTURAS VALUES (3,  'PV02', 201, 2, '2003-01-20', '222222222222', 'S', 'N', NULL);
+INSERT INTO FACTURAS VALUES (3,  'PV02', 201, 2, '2003-01-20', '222222222000', 'S', 'N', NULL);
 INSERT INTO FACTURAS VALUES (4,  'PV01', 501, 1, '2026-12-12', '222222222222', 'S', 'S', 1);
 INSERT INTO FACTURAS VALUES (5,  'PV01', 502, 1, '2026-12-13', '222222222222', 'S', 'N', NULL);
-INSERT INTO FACTURAS VALUES (6,  'PV03', 301, 3, '2026-12-13', '222222222222', 'S', 'N', NULL);
+INSERT INTO FACTURAS VALUES (6,  'PV03', 301, 3, '2026-12-13', '222222222000', 'S', 'N', NULL);
 INSERT INTO FACTURAS VALUES (7,  'PV01', 503, 1, '2026-12-14', '222222222222', 'S', 'N', NULL);
 INSERT INTO FACTURAS VALUES (8,  'PV01', 504, 1, '2026-12-14', '222222222222', 'S', 'N', NULL);
 /* A named customer and a credit sale of the same day: not part of the cash posting. */
 INSERT INTO FACTURAS VALUES (9,  'PV01', 505, 1, '2026-12-14', '900555111', 'S', 'N', NULL);
 INSERT INTO FACTURAS VALUES (10, 'PV01', 506, 1, '2026-12-14', '222222222222', 'N', 'N', NULL);
-INSERT INTO FACTURAS VALUES (11, 'PV02', 601, 2, '2026-12-14', '222222222222', 'S', 'N', NULL);
-INSERT INTO FACTURAS VALUES (12, 'PV03', 302, 3, '2026-12-14', '222222222222', 'S', 'N', NULL);
-INSERT INTO FACTURAS VALUES (13, 'PV03', 303, 3, '2026-12-14', '222222222222', 'S', 'N', NULL);
+INSERT INTO FACTURAS VALUES (11, 'PV02', 601, 2, '2026-12-14', '222222222000', 'S', 'N', NULL);
+INSERT INTO FACTURAS VALUES (12, 'PV03', 302, 3, '2026-12-14', '222222222000', 'S', 'N', NULL);
+INSERT INTO FACTURAS VALUES (13, 'PV03', 303, 3, '2026-12-14', '222222222000', 'S', 'N', NULL);
 
 /* Tax lines: invoice, rate, base, tax. */
 INSERT INTO FACTURA_IMPUESTOS VALUES (1,  19, 100000, 19000);

@@ -149,7 +149,13 @@ BEGIN
                      AND f.FACT_CONTABILIZADA = 'N' AND f.COMP_ID IS NULL
                   PLAN (F INDEX (IX_FACTURAS_DIA)))) THEN
   BEGIN
-    SUSPEND;
+    /* A day whose cash sales are all posted already has nothing more to say (a row of
+       zeros); a day without any cash sale of this point and customer could not be
+       posted at all (no row). */
+    IF (EXISTS (SELECT 1 FROM FACTURAS f
+                 WHERE f.FACT_FECHA = :FECHA AND f.PREF_PRE = :PREFIJO AND f.PTVT_ID = :PUNTO
+                   AND f.TERC_NIT = :NIT AND f.FACT_CONTADO = 'S')) THEN
+      SUSPEND;
     EXIT;
   END
 

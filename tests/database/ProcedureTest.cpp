@@ -19,7 +19,9 @@ using postest::CompanyDb;
 
 namespace {
 
+// PV01 names its own cash customer; PV02 and PV03 take the company setting's.
 const std::string kCash = "'222222222222'";
+const std::string kCompanyCash = "'222222222000'";
 
 struct Outcome {
     std::size_t rows = 0;
@@ -69,21 +71,38 @@ protected:
     std::unique_ptr<SqlConnection> c;
 };
 
-TEST_F(ProcedureTest, NothingToPostGivesOneRowWithZeros) {
-    const char* cases[] = {
-        "'15.12.2026', '222222222222', 'PV01', 1, 1",   // no sales that day
-        "'12.12.2026', '222222222222', 'PV01', 1, 1",   // posted already
-        "'14.12.2026', '999', 'PV01', 1, 1",            // not the cash customer
-        "'14.12.2026', '222222222222', 'PV01', 2, 1",   // another point of sale
-        "'14.12.2026', '', '', 0, 0",                   // nothing chosen
+TEST_F(ProcedureTest, NothingToPostGivesNoRowAndAPostedDayARowOfZeros) {
+    const struct {
+        const char* args;
+        std::size_t rows;
+    } cases[] = {
+        {"'15.12.2026', '222222222222', 'PV01', 1, 1", 0},   // no sales that day
+        {"'14.12.2026', '999', 'PV01', 1, 1", 0},            // not the cash customer
+        {"'14.12.2026', '222222222222', 'PV01', 2, 1", 0},   // another point of sale
+        {"'14.12.2026', '', '', 0, 0", 0},                   // nothing chosen
+        {"'12.12.2026', '222222222222', 'PV01', 1, 1", 1},   // posted already
     };
-    for (const char* args : cases) {
-        const Outcome o = post(*c, args);
-        EXPECT_EQ(o.rows, 1u) << args;
-        EXPECT_EQ(o.idc, 0) << args;
-        EXPECT_EQ(o.error, 0) << args;
+    for (const auto& k : cases) {
+        const Outcome o = post(*c, k.args);
+        EXPECT_EQ(o.rows, k.rows) << k.args;
+        if (o.rows) {
+            EXPECT_EQ(o.idc, 0) << k.args;
+            EXPECT_EQ(o.error, 0) << k.args;
+        }
     }
     EXPECT_EQ(count(*c, "select count(*) from comprobantes where comp_estado = 'P'"), 0);
+}
+
+TEST_F(ProcedureTest, InvoicesFlaggedAsPostedAreNeverClaimed) {
+    // Flagged as posted elsewhere without a voucher of this tool: left alone.
+    c->execute("insert into FACTURAS values (30, 'PV01', 530, 1, '2026-12-14', '222222222222', 'S', 'S', null)");
+    c->execute("insert into FACTURA_IMPUESTOS values (30, 19, 1000000, 190000)");
+    const Outcome o = post(*c, "'14.12.2026', " + kCash + ", 'PV01', 1, 1");
+    ASSERT_GT(o.idc, 0);
+    EXPECT_EQ(count(*c, "select count(*) from facturas where comp_id = " + std::to_string(o.idc)), 2);
+    EXPECT_EQ(count(*c, "select count(*) from facturas where fact_id = 30 and comp_id is null"), 1);
+    EXPECT_EQ(count(*c, "select sum(coli_debito) from comprobante_lineas where comp_id = " + std::to_string(o.idc)),
+              27730000);
 }
 
 TEST_F(ProcedureTest, GoodDayIsPostedOnceInABalancedVoucher) {
@@ -141,7 +160,7 @@ TEST_F(ProcedureTest, FollowUpOfUnknownOrPostedVoucherRaises) {
         EXPECT_NE(std::string(e.what()).find("No existe el comprobante contable pendiente 999"), std::string::npos)
             << e.what();
     }
-    const Outcome o = post(*c, "'20.01.2003', " + kCash + ", 'PV02', 2, 2");
+    const Outcome o = post(*c, "'20.01.2003', " + kCompanyCash + ", 'PV02', 2, 2");
     ASSERT_GT(o.idc, 0);
     pend(*c, o.idc);
     try {
@@ -156,7 +175,7 @@ TEST_F(ProcedureTest, FollowUpOfUnknownOrPostedVoucherRaises) {
 
 TEST_F(ProcedureTest, MissingAccountIsRecordedPastEarlierItemsAndListedExactly) {
     // PV03's interface has no account for the 5% tax that 14.12.2026 sold.
-    const Outcome first = post(*c, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");
+    const Outcome first = post(*c, "'14.12.2026', " + kCompanyCash + ", 'PV03', 3, 3");
     EXPECT_EQ(first.rows, 1u);
     EXPECT_EQ(first.idc, 0);
     EXPECT_EQ(first.error, 1);
@@ -170,14 +189,14 @@ TEST_F(ProcedureTest, MissingAccountIsRecordedPastEarlierItemsAndListedExactly) 
 
     // An unknown interface, then the same day again: each run's items lie above all
     // earlier ones, and the listing shows that run's rows and no others.
-    const Outcome unknown = post(*c, "'14.12.2026', " + kCash + ", 'PV03', 3, 77");
+    const Outcome unknown = post(*c, "'14.12.2026', " + kCompanyCash + ", 'PV03', 3, 77");
     EXPECT_EQ(unknown.error, 1);
     rows = listing(*c, unknown.error);
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.rows[0][0].text, "INTERFAZ INEXISTENTE");
     EXPECT_EQ(rows.rows[0][1].text, "77");
 
-    post(*c, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");
+    post(*c, "'14.12.2026', " + kCompanyCash + ", 'PV03', 3, 3");
     const ResultSet items = c->select(
         "select erro_item from errores where erro_tipodoc = 31 and erro_iddoc = 0 order by erro_item");
     ASSERT_EQ(items.rows.size(), 3u);
@@ -223,7 +242,7 @@ TEST(ProcedureHistory, ADaysRunReadsNoTableWhole) {
     ASSERT_GT(first.idc, 0);
     ASSERT_GT(again.idc, 0);
     pend(*c, again.idc);
-    const Outcome errors = post(*c, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");
+    const Outcome errors = post(*c, "'14.12.2026', " + kCompanyCash + ", 'PV03', 3, 3");
     EXPECT_EQ(errors.error, 1);
     listing(*c, errors.error);
     EXPECT_LT(seqReads() - before, 100);
@@ -239,8 +258,8 @@ void twoRunsRecordingErrorsAtOnce(const CompanyDb& db) {
     auto b = open(db);
     a->startTransaction();
     b->startTransaction();
-    const Outcome oa = post(*a, "'14.12.2026', " + kCash + ", 'PV03', 3, 3");    // no 5% tax account
-    const Outcome ob = post(*b, "'20.01.2003', " + kCash + ", 'PV02', 2, 15");   // no account at all
+    const Outcome oa = post(*a, "'14.12.2026', " + kCompanyCash + ", 'PV03', 3, 3");    // no 5% tax account
+    const Outcome ob = post(*b, "'20.01.2003', " + kCompanyCash + ", 'PV02', 2, 15");   // no account at all
     ASSERT_EQ(oa.error, 1);
     ASSERT_EQ(ob.error, 3);
 
@@ -330,7 +349,7 @@ TEST(CompanyDbServer, PostsThroughTheServer) {
     CompanyDb db({.onServer = true});
     EXPECT_EQ(db.path(), db.serverEntry() + "/datos/01/tarnix.fdb");
     auto c = open(db);
-    const Outcome o = post(*c, "'20.01.2003', " + kCash + ", 'PV02', 2, 2");
+    const Outcome o = post(*c, "'20.01.2003', " + kCompanyCash + ", 'PV02', 2, 2");
     ASSERT_GT(o.idc, 0);
     pend(*c, o.idc);
     // isql works beside the open connection on a server.

@@ -209,7 +209,7 @@ TEST(PostingRun, TwoPointsWithOneNamePostTheChosenOne)
                "VALUES (4, '04', 'Caja Norte', 'PV04', '800123456', 1);\n"
                "INSERT INTO INTERFAZ_VENTAS (INVE_ID, INVE_NOMBRE, TIDO_COD, PREF_PRE) "
                "VALUES (5, 'CONTADO NORTE 2', 31, 'PV04');\n"
-               "INSERT INTO FACTURAS VALUES (20, 'PV04', 401, 4, '2003-01-20', '222222222222', 'S', 'N', NULL);\n"
+               "INSERT INTO FACTURAS VALUES (20, 'PV04', 401, 4, '2003-01-20', '222222222000', 'S', 'N', NULL);\n"
                "INSERT INTO FACTURA_IMPUESTOS VALUES (20, 19, 1000, 190);\n");
     Window w;
     w.connect(db);

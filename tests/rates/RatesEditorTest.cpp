@@ -256,6 +256,38 @@ TEST_F(RatesEditor, EscWithPendingRowsWritesNothing)
     EXPECT_EQ(storedRates(*check, "2003-01-20"), kDemo2003);
 }
 
+TEST_F(RatesEditor, ARowWithoutAStartDayIsNeverShownSoNeverDeleted)
+{
+    check->execute("insert into AJUSTE_CIERRE values (0, NULL, '2003-01-20', 7, 1)");
+    w.setDate(2003, 1, 20);
+    w.press(Qt::Key_F5);
+    EXPECT_EQ(shownRates(*w), (std::vector<std::int64_t>{50000, 190000, 0}));
+    w.press(Qt::Key_F5);
+
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+    EXPECT_EQ(storedRates(*check, "2003-01-20"), kDefaults);
+    EXPECT_EQ(countOf(*check, "select count(*) from AJUSTE_CIERRE where AJCI_FECINI is null"), 1);
+}
+
+TEST_F(RatesEditor, DeletingTheLastRowShownStandsOnTheOneBefore)
+{
+    using N = plat::ui::DbNavigator;
+    w.setDate(2003, 1, 20);
+    w.press(Qt::Key_F5);
+    w->DBNavigator1->button(N::nbLast)->click();
+    ASSERT_EQ(w->CAjusteAJCI_PORC.asCurrency(), 0);
+    w.boxes.answerNext(true);
+    w->DBNavigator1->button(N::nbDelete)->click();
+
+    EXPECT_EQ(shownRates(*w), (std::vector<std::int64_t>{50000, 190000}));
+    EXPECT_EQ(w->CAjusteAJCI_PORC.asCurrency(), 190000);
+    EXPECT_EQ(w->CAjuste.currentRow(), 1);
+    EXPECT_EQ(w->DBGridEh2->currentIndex().row(), 1);
+    w.press(Qt::Key_F5);
+    EXPECT_EQ(w.boxes.errors().size(), 0u) << w.boxes.lastText();
+    EXPECT_EQ(storedRates(*check, "2003-01-20"), (Rows{{"0", "0", "50000", "8000"}, {"0", "0", "190000", "8000"}}));
+}
+
 TEST(KeyCommands, ModifiersStopEveryCommandAndTheControlStillGetsTheKey)
 {
     Window w;

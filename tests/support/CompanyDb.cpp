@@ -1,12 +1,16 @@
 #include "support/CompanyDb.h"
 #include "support/TestServer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -43,6 +47,44 @@ std::string runProgram(const QString& program, const QStringList& args,
     return text;
 }
 
+// isql-fb takes most of a second to build a company database, and nearly every test wants
+// one: each kind is built once into a cache shared by the test processes, named after the
+// scripts' contents so that a changed script builds anew, and copied for each test. A copy
+// is as fresh as a new build, since nothing ever opens the cached file itself.
+std::string cachedTemplate(bool demo) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const char* name : {"create-company-db", "schema.sql", "procedures.sql", "demo.sql"}) {
+        QFile f(QStringLiteral(POS_DATABASE_DIR "/") + QLatin1String(name));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("CompanyDb: cannot read " + f.fileName().toStdString());
+        hash.addData(f.readAll());
+    }
+    const QString dir = QDir::tempPath() + QStringLiteral("/pos-companydb-cache-%1").arg(::getuid());
+    QDir().mkpath(dir);
+    const QString file = dir + "/" + QString::fromLatin1(hash.result().toHex().left(16)) +
+                         (demo ? "-demo.fdb" : "-empty.fdb");
+    if (QFile::exists(file))
+        return file.toStdString();
+
+    // Built under a name of this process's own and renamed into place whole, so that a
+    // test process running beside this one never copies a half-written file.
+    const QString partial = file + QStringLiteral(".%1.part").arg(::getpid());
+    QFile::remove(partial);
+    QStringList args;
+    if (!demo)
+        args << "--no-demo";
+    args << partial;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ISC_USER", "SYSDBA");
+    e.insert("ISC_PASSWORD", "masterkey");
+    runProgram(QStringLiteral(POS_DATABASE_DIR "/create-company-db"), args, e, {});
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(partial);
+        throw std::runtime_error("CompanyDb: cannot move the built database into " + file.toStdString());
+    }
+    return file.toStdString();
+}
+
 } // namespace
 
 CompanyDb::CompanyDb() : CompanyDb(Options{}) {}
@@ -71,14 +113,9 @@ CompanyDb::CompanyDb(Options options) : onServer_(options.onServer) {
     file_ = root_ + "/datos/" + options.company + "/tarnix.fdb";
     QDir().mkpath(QString::fromStdString(root_ + "/datos/" + options.company));
 
-    QStringList args;
-    if (!options.demo)
-        args << "--no-demo";
-    args << QString::fromStdString(path());
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ISC_USER", QString::fromStdString(user_));
-    e.insert("ISC_PASSWORD", QString::fromStdString(password_));
-    runProgram(QStringLiteral(POS_DATABASE_DIR "/create-company-db"), args, e, {});
+    // The server opens a file made by the embedded engine as well as one of its own.
+    if (!QFile::copy(QString::fromStdString(cachedTemplate(options.demo)), QString::fromStdString(file_)))
+        throw std::runtime_error("CompanyDb: cannot copy the company database to " + file_);
 }
 
 CompanyDb::~CompanyDb() = default;

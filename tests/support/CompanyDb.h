@@ -1,6 +1,7 @@
 #pragma once
-// A fresh company database for a test, made by database/create-company-db in a
-// temporary folder laid out as a server entry: <root>/datos/01/tarnix.fdb.
+// A fresh company database for a test, in a temporary folder laid out as a server entry:
+// <root>/datos/01/tarnix.fdb. It is a copy of one that database/create-company-db built
+// once for every test process (see CompanyDb.cpp).
 //
 //   postest::CompanyDb db;                        // embedded, with the demo company
 //   postest::CompanyDb empty({.demo = false});    // tables and procedures only
