@@ -21,6 +21,22 @@ struct Spread {
     double min, median;
 };
 
+// Fills AJUSTE_CIERRE with rows adjustment rows spread over 1,000 days (100 a day for
+// 100,000), through isql-fb: before the benchmark's own process opens the file, since the
+// embedded engine lets one process at a time open it.
+inline void fillAdjustmentRows(const postest::CompanyDb& db, int rows)
+{
+    db.runIsql("SET TERM ^ ;\n"
+               "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d DATE; BEGIN\n"
+               "  WHILE (i < " + std::to_string(rows) + ") DO BEGIN\n"
+               "    d = DATEADD(MOD(i, 1000) DAY TO DATE '2020-01-01');\n"
+               "    INSERT INTO AJUSTE_CIERRE VALUES (:i, :d, :d, MOD(:i, 20), 0.8);\n"
+               "    i = i + 1;\n"
+               "  END\n"
+               "END^\n"
+               "SET TERM ; ^\n");
+}
+
 inline Spread spread(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());

@@ -46,15 +46,7 @@ int main(int argc, char** argv)
     postest::CompanyDb db({.demo = false});
 
     auto t = Clock::now();
-    db.runIsql("SET TERM ^ ;\n"
-               "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d DATE; BEGIN\n"
-               "  WHILE (i < " + std::to_string(rows) + ") DO BEGIN\n"
-               "    d = DATEADD(MOD(i, 1000) DAY TO DATE '2020-01-01');\n"
-               "    INSERT INTO AJUSTE_CIERRE VALUES (:i, :d, :d, MOD(:i, 20), 0.8);\n"
-               "    i = i + 1;\n"
-               "  END\n"
-               "END^\n"
-               "SET TERM ; ^\n");
+    bench::fillAdjustmentRows(db, rows);
     std::printf("fill %d rows: %.0f ms\n", rows, msSince(t));
     const auto isqlRead = [&] { return bench::isqlStampedMs(db, db.path(), "select * from AJUSTE_CIERRE;\n"); };
     isqlRead();   // warm the file cache for both readers

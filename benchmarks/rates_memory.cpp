@@ -17,6 +17,8 @@
 
 #include "platform/ui/RecordingMessageBoxes.h"
 #include "posting/Tfquellar.h"
+
+#include "IsqlClock.h"
 #include "support/CompanyDb.h"
 
 namespace {
@@ -68,18 +70,8 @@ int main(int argc, char** argv)
     qputenv("CONTABILIZAR_POS_HKLM", "/nonexistent/HKLM.reg");
     qputenv("CONTABILIZAR_POS_CONFIG", "/nonexistent/contabilizar-pos.ini");
 
-    // Written by isql-fb before this process opens the file (the embedded engine lets one
-    // process at a time open it).
     postest::CompanyDb db;
-    db.runIsql("SET TERM ^ ;\n"
-               "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d DATE; BEGIN\n"
-               "  WHILE (i < " + std::to_string(rows) + ") DO BEGIN\n"
-               "    d = DATEADD(MOD(i, 1000) DAY TO DATE '2020-01-01');\n"
-               "    INSERT INTO AJUSTE_CIERRE VALUES (:i, :d, :d, MOD(:i, 20), 0.8);\n"
-               "    i = i + 1;\n"
-               "  END\n"
-               "END^\n"
-               "SET TERM ; ^\n");
+    bench::fillAdjustmentRows(db, rows);
 
     QApplication app(argc, argv);
     plat::ui::RecordingMessageBoxes boxes;

@@ -12,11 +12,6 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-Rows rates2003(plat::sql::SqlConnection& c)
-{
-    return rowsOf(c, "select AJCI_PORC, AJCI_FACTOR from AJUSTE_CIERRE where AJCI_FECINI = date '2003-01-20' "
-                     "order by AJCI_PORC, AJCI_FACTOR");
-}
 const Rows kDemo = {{"50000", "9000"}, {"190000", "7500"}};
 const Rows kDefaults = {{"0", "8000"}, {"50000", "8000"}, {"190000", "8000"}};
 
@@ -85,7 +80,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             // The rows read before go on to the same database.
             w.press(Qt::Key_F5);
             EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-            EXPECT_EQ(rates2003(*checkFirst), kDefaults);
+            EXPECT_EQ(storedRates2003(*checkFirst), kDefaults);
             continue;
         }
 
@@ -110,10 +105,10 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
             EXPECT_EQ(vouchers2003(*checkOther), 1);
             // Neither company got the dropped rows; the next F5 reads the other company's day.
-            EXPECT_EQ(rates2003(*checkOther), (Rows{{"50000", "9000"}, {"100000", "10000"}, {"190000", "7500"}}));
+            EXPECT_EQ(storedRates2003(*checkOther), (Rows{{"50000", "9000"}, {"100000", "10000"}, {"190000", "7500"}}));
             w.press(Qt::Key_F5);
             w.press(Qt::Key_F5);
-            EXPECT_EQ(rates2003(*checkOther), kDefaults);
+            EXPECT_EQ(storedRates2003(*checkOther), kDefaults);
         } else {
             ASSERT_EQ(w.boxes.size(), 2u);
             EXPECT_EQ(w.boxes.boxes()[1].kind, plat::ui::RecordingMessageBoxes::Kind::Error);
@@ -126,7 +121,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             EXPECT_EQ(w.boxes.errors(),
                       std::vector<std::string>{"CPuntos: Cannot perform this operation on a closed dataset."});
         }
-        EXPECT_EQ(rates2003(*checkFirst), kDemo);
+        EXPECT_EQ(storedRates2003(*checkFirst), kDemo);
         EXPECT_EQ(vouchers2003(*checkFirst), 0);
     }
 }

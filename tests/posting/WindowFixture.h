@@ -66,6 +66,14 @@ inline std::int64_t countOf(plat::sql::SqlConnection& c, const std::string& sql)
     return c.select(sql).rows.at(0).at(0).number;
 }
 
+// The adjustment rates stored for 20.01.2003, the demo's day, as rate and factor in
+// ten-thousandths, in a fixed order.
+inline std::vector<std::vector<std::string>> storedRates2003(plat::sql::SqlConnection& c)
+{
+    return rowsOf(c, "select AJCI_PORC, AJCI_FACTOR from AJUSTE_CIERRE where AJCI_FECINI = date '2003-01-20' "
+                     "order by AJCI_PORC, AJCI_FACTOR");
+}
+
 class Window {
 public:
     Window()

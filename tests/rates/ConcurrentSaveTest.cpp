@@ -16,13 +16,7 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-Rows stored(plat::sql::SqlConnection& c)
-{
-    return rowsOf(c, "select AJCI_PORC, AJCI_FACTOR from AJUSTE_CIERRE "
-                     "where AJCI_FECINI = date '2003-01-20' order by AJCI_PORC, AJCI_FACTOR");
-}
-
-// What a window's editor shows, in the same form and order as stored().
+// What a window's editor shows, in the same form and order as storedRates2003().
 Rows shown(pos::posting::Tfquellar& w)
 {
     Rows out;
@@ -79,13 +73,13 @@ TEST_P(ConcurrentSave, InTurnEachSaveReplacesTheDay)
     const Rows aShown = shown(**a);
     f5(*a);
     EXPECT_TRUE(boxes->empty()) << boxes->lastText();
-    EXPECT_EQ(stored(*check), aShown);
+    EXPECT_EQ(storedRates2003(*check), aShown);
 
     f5(*b);
     const Rows bShown = shown(**b);
     f5(*b);
     EXPECT_TRUE(boxes->empty()) << boxes->lastText();
-    EXPECT_EQ(stored(*check), bShown);
+    EXPECT_EQ(storedRates2003(*check), bShown);
 }
 
 TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWholeSaidAndLetGo)
@@ -111,7 +105,7 @@ TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWholeSaidAndLetGo)
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 1) << "one refusal ends an all-or-nothing save";
     EXPECT_FALSE(editing(*b));
     EXPECT_FALSE((*b)->CAjuste.active());
-    EXPECT_EQ(stored(*check), aShown);
+    EXPECT_EQ(storedRates2003(*check), aShown);
 
     // Not trapped: the next F5 reads afresh and saves.
     boxes->clear();
@@ -119,7 +113,7 @@ TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWholeSaidAndLetGo)
     const Rows bShown = shown(**b);
     f5(*b);
     EXPECT_TRUE(boxes->empty()) << boxes->lastText();
-    EXPECT_EQ(stored(*check), bShown);
+    EXPECT_EQ(storedRates2003(*check), bShown);
 }
 
 TEST_P(ConcurrentSave, ASaveWaitsForAnotherUncommittedChangeThenIsRefusedWhole)
@@ -142,9 +136,9 @@ TEST_P(ConcurrentSave, ASaveWaitsForAnotherUncommittedChangeThenIsRefusedWhole)
     committer.join();
 
     EXPECT_GE(waited, std::chrono::milliseconds(300));
-    ASSERT_EQ(boxes->errors().size(), 1u) << ::testing::PrintToString(stored(*check));
+    ASSERT_EQ(boxes->errors().size(), 1u) << ::testing::PrintToString(storedRates2003(*check));
     EXPECT_FALSE(editing(*a));
-    EXPECT_EQ(stored(*check), (Rows{{"50000", "9000"}}));
+    EXPECT_EQ(storedRates2003(*check), (Rows{{"50000", "9000"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentSave, ::testing::Values(false, true),
