@@ -11,12 +11,9 @@ DataComponents::DataComponents(const TarnixPresets& presets) : Tarnix(makeTarnix
                                       static_cast<plat::data::SqlDataSet*>(&TAjuste),
                                       static_cast<plat::data::SqlDataSet*>(&Scontapend)}) {
         s->sqlConnection = Tarnix.get();
-        s->maxBlobSize = -1;
     }
     TPuntos.tableName = "PUNTO_VENTA";
-    TPuntos.getMetadata = false;
     TAjuste.tableName = "AJUSTE_CIERRE";
-    TAjuste.getMetadata = false;
     Scontapend.storedProcName = "CONTABILIZA_PENDIENTE";
     Scontapend.params.emplace_back("IDCNT", Kind::Integer);
 

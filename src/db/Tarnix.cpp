@@ -7,8 +7,6 @@ void configureTarnix(plat::sql::SqlConnection& c, const TarnixPresets& presets)
     c.connectionName = "Tarnix";
     c.driverName = "Interbase";
     c.vendorLib = kTarnixVendorLib;
-    c.loginPrompt = false;
-    c.loadParamsOnConnect = false;
     // Loaded as lines, not through the setter: the empty entries stay in the list.
     c.params = plat::text::NameValueList({
         "DriverName=Interbase",

@@ -15,10 +15,6 @@ struct TarnixPresets {
     std::string password;
 };
 
-// The driver layer of the original: a dbExpress library and entry point that have no
-// counterpart here; kept for the record only.
-inline constexpr char kTarnixLibraryName[] = "dbexpint.dll";
-inline constexpr char kTarnixGetDriverFunc[] = "getSQLDriverINTERBASE";
 // The Firebird client library that takes the place of GDS32.DLL.
 inline constexpr char kTarnixVendorLib[] = "libfbclient.so.2";
 

@@ -230,9 +230,4 @@ void Tfquellar::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
-bool Tfquellar::eventFilter(QObject* watched, QEvent* event)
-{
-    return QWidget::eventFilter(watched, event);
-}
-
 } // namespace pos::posting

@@ -92,7 +92,7 @@ TEST_F(DataTest, ClosedDataSetAndProcedureParameterErrors)
               "CPuntos: Cannot perform this operation on a closed dataset");
     EXPECT_EQ(errorOf([&] { c.Scontapend.paramByName("IDCNTX"); }), "Scontapend: Parameter 'IDCNTX' not found");
     c.Scontapend.paramByName("idcnt").setAsInteger(5);
-    EXPECT_EQ(c.Scontapend.paramByName("IDCNT").asInteger(), 5);
+    EXPECT_EQ(c.Scontapend.paramByName("IDCNT").value.number, 5);
     c.CAjuste.close();   // closing a closed dataset does nothing
     c.CAjuste.open();
     c.CAjuste.open();   // opening an open one neither

@@ -46,6 +46,11 @@ TEST(NameValueList, LookupAndSetterRules)
     EXPECT_EQ(l.indexOfName("missing"), -1);
     EXPECT_EQ(l.value("missing"), "");
     EXPECT_EQ(l.indexOfName("Databas"), -1);
+
+    // Only ASCII letters fold: a Windows-1252 letter matches itself alone.
+    const NameValueList accented({"A\xF1o=1"});
+    EXPECT_EQ(accented.indexOfName("A\xF1O"), 0);
+    EXPECT_EQ(accented.indexOfName("A\xD1O"), -1);
 }
 
 // ---- Tarnix -----------------------------------------------------------------------
@@ -56,8 +61,6 @@ TEST(Tarnix, CarriesTheLayoutSettingsAndThirteenParams)
     EXPECT_EQ(t->connectionName, "Tarnix");
     EXPECT_EQ(t->driverName, "Interbase");
     EXPECT_EQ(t->vendorLib, "libfbclient.so.2");
-    EXPECT_FALSE(t->loginPrompt);
-    EXPECT_FALSE(t->loadParamsOnConnect);
     EXPECT_FALSE(t->connected());
     const std::vector<std::string> expected{
         "DriverName=Interbase", "BlobSize=-1", "CommitRetain=False", "Database=srv:/d/tarnix.fdb",

@@ -112,7 +112,7 @@ TEST(ErrorGuard, ShowsWhatEscapesAndGoesOn)
     EXPECT_FALSE(guarded([] { throw std::runtime_error("Field 'AJCI_ID' must have a value"); }));
     EXPECT_TRUE(guarded([&] { after = true; }));
     EXPECT_TRUE(after);
-    EXPECT_FALSE(guard([] { throw 42; }));
+    EXPECT_FALSE(guarded([] { throw 42; }));
     ASSERT_EQ(boxes.errors().size(), 2u);
     EXPECT_EQ(boxes.errors()[0], "Field 'AJCI_ID' must have a value.");
 }

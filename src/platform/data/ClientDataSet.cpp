@@ -5,6 +5,7 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Provider.h"
+#include "platform/text/AsciiCase.h"
 
 namespace plat::data {
 
@@ -12,13 +13,6 @@ using plat::sql::Kind;
 using plat::sql::Value;
 
 namespace {
-
-bool sameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
-}
 
 FieldKind kindOfColumn(Kind k)
 {
@@ -108,7 +102,7 @@ Field& ClientDataSet::field(int index) const
 Field* ClientDataSet::findField(const std::string& n) const
 {
     for (Field* f : fields_)
-        if (sameName(f->fieldName, n))
+        if (plat::text::sameTextAscii(f->fieldName, n))
             return f;
     return nullptr;
 }
@@ -178,7 +172,7 @@ void ClientDataSet::bindResult(plat::sql::ResultSet&& result)
             continue;
         }
         auto it = std::find_if(result.columns.begin(), result.columns.end(),
-                               [&](const plat::sql::Column& c) { return sameName(c.name, f.fieldName); });
+                               [&](const plat::sql::Column& c) { return plat::text::sameTextAscii(c.name, f.fieldName); });
         if (it == result.columns.end())
             fail(format("Field '%s' not found", {f.displayName()}));
         if (f.persistent_ && !compatible(f.kind(), it->kind))
@@ -489,14 +483,6 @@ std::string ClientDataSet::textAt(int row, int fieldIndex) const
     if (v.null)
         return {};
     return normalise(v, FieldKind::String).text;
-}
-
-bool ClientDataSet::rowIsPendingInsert(int row) const
-{
-    if (!active() || row < 0 || row >= static_cast<int>(view_.size()))
-        return false;
-    const Row* r = view_[static_cast<std::size_t>(row)];
-    return r == insertRow_ || r->status == Row::Status::Inserted;
 }
 
 Value ClientDataSet::currentValue(int fieldIndex) const

@@ -38,7 +38,6 @@ public:
     void open();                // nothing when open
     void close();               // drops rows and the change log; nothing when closed
     bool active() const { return state_ != DataSetState::Inactive; }
-    void setActive(bool v) { v ? open() : close(); }
     DataSetState state() const { return state_; }
 
     // Fields: persistent ones when declared, otherwise one per result column (while open).
@@ -108,7 +107,6 @@ public:
     void moveTo(int row);            // clamped; a pending edit is finished first
     plat::sql::Value valueAt(int row, int fieldIndex) const;
     std::string textAt(int row, int fieldIndex) const;   // as Field::asString would give it
-    bool rowIsPendingInsert(int row) const;
 
     // Called by Field.
     plat::sql::Value currentValue(int fieldIndex) const;

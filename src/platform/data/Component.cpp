@@ -1,7 +1,8 @@
 #include "platform/data/Component.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/text/AsciiCase.h"
 
 namespace plat::data {
 
@@ -17,17 +18,10 @@ Component::~Component()
         owner_->remove(this);
 }
 
-static bool sameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
-}
-
 Component* ComponentRegistry::find(const std::string& name) const
 {
     for (Component* c : components_)
-        if (sameName(c->name(), name))
+        if (plat::text::sameTextAscii(c->name(), name))
             return c;
     return nullptr;
 }

@@ -14,7 +14,6 @@ public:
     using Component::Component;
     SqlDataSet* dataSet = nullptr;
     bool allowCommandText = false;   // poAllowCommandText
-    enum class UpdateMode { WhereAll } updateMode = UpdateMode::WhereAll;
 
     // With command text allowed and given, the text becomes the query's statement. Otherwise
     // a table reads itself whole ("select * from TABLE") and a query runs its own statement.

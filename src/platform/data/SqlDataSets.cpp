@@ -1,9 +1,7 @@
 #include "platform/data/SqlDataSets.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/data/DatabaseError.h"
+#include "platform/text/AsciiCase.h"
 
 namespace plat::data {
 
@@ -24,10 +22,7 @@ plat::sql::ResultSet SqlDataSet::select(const std::string& sql, const std::vecto
 Param& SqlStoredProc::paramByName(const std::string& wanted)
 {
     for (Param& p : params) {
-        if (p.name.size() == wanted.size()
-            && std::equal(p.name.begin(), p.name.end(), wanted.begin(), [](unsigned char a, unsigned char b) {
-                   return std::toupper(a) == std::toupper(b);
-               }))
+        if (plat::text::sameTextAscii(p.name, wanted))
             return p;
     }
     raise(name(), format("Parameter '%s' not found", {wanted}));

@@ -13,7 +13,6 @@ class SqlDataSet : public Component {
 public:
     using Component::Component;
     plat::sql::SqlConnection* sqlConnection = nullptr;
-    int maxBlobSize = -1;
 
     // Runs `sql` (with bound parameters) on the connection, opening the connection first
     // when it is closed. Raises DatabaseError "<name>: Missing SQLConnection property"
@@ -32,7 +31,6 @@ class SqlTable : public SqlDataSet {
 public:
     using SqlDataSet::SqlDataSet;
     std::string tableName;
-    bool getMetadata = false;   // no key/index information is read either way
 };
 
 class Param {
@@ -41,7 +39,6 @@ public:
     std::string name;
     plat::sql::Value value;
     void setAsInteger(std::int64_t v) { value = plat::sql::Value::ofInt(v); }
-    std::int64_t asInteger() const { return value.null ? 0 : value.number; }
 };
 
 class SqlStoredProc : public SqlDataSet {

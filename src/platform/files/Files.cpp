@@ -47,10 +47,7 @@ std::string nativePath(const std::string& path)
 }
 
 int FileOpen(const std::string& path, int mode) try {
-    const int access = mode & 0x3;
-    const int flags = (access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY)
-                      | O_CLOEXEC | O_NOCTTY;
-    int fd = openRegular(nativePath(path), flags);
+    int fd = openRegular(nativePath(path), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return -1;
     // Callers take a handle of 0 as a failure: never hand out descriptor 0.

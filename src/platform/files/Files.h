@@ -10,13 +10,11 @@
 
 namespace plat::files {
 
-// Access in the low bits of the open mode, sharing in the next ones.
+// The open mode: access in the low bits (the tool only reads), sharing in the next ones.
 constexpr int fmOpenRead = 0x0000;
-constexpr int fmOpenWrite = 0x0001;
-constexpr int fmOpenReadWrite = 0x0002;
 constexpr int fmShareDenyNone = 0x0040;
 
-// Opens an existing regular file; anything else (a directory, a FIFO, a device) is a
+// Opens an existing regular file for reading; anything else (a directory, a FIFO, a device) is a
 // file that cannot be opened, and the opening never waits on it. Unless the mode asks for fmShareDenyNone, nobody else may
 // hold the file while it is open: POSIX has no sharing modes, so this is an advisory
 // exclusive lock that every opener through these routines honours, and a file

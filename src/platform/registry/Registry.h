@@ -56,7 +56,9 @@ public:
 
 private:
     struct Impl;
-    std::uint32_t access_;
+#ifdef _WIN32
+    std::uint32_t access_;   // the hive file on POSIX is read-only whatever is asked
+#endif
     RootKey root_ = RootKey::CurrentUser;
     std::unique_ptr<Impl> impl_;
 };

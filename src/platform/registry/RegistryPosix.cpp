@@ -26,7 +26,7 @@ struct Registry::Impl {
     std::string path;   // folded path of the open key below the root
 };
 
-Registry::Registry(std::uint32_t access) : access_(access) {}
+Registry::Registry(std::uint32_t /*access*/) {}
 Registry::~Registry() = default;
 
 void Registry::setRootKey(RootKey root)

@@ -16,6 +16,7 @@
 
 #include <QStringDecoder>
 
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Text.h"
 
 namespace plat::sql {
@@ -713,14 +714,6 @@ std::int64_t FirebirdSession::execute(const std::string& sql, const std::vector<
 
 namespace {
 
-std::string upperAscii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 std::string quoteIdentifier(const std::string& name)
 {
     std::string q = "\"";
@@ -741,7 +734,7 @@ void FirebirdSession::executeProcedure(const std::string& procedure,
     const ResultSet found = impl_->select(
         "select trim(rdb$procedure_name) from rdb$procedures "
         "where upper(trim(rdb$procedure_name)) = ? and rdb$package_name is null",
-        {Value::ofText(upperAscii(procedure))});
+        {Value::ofText(plat::text::upperAscii(procedure))});
     if (found.rows.empty()) {
         // Let the server say it in its own words.
         impl_->execute("execute procedure " + procedure, {});
@@ -758,7 +751,7 @@ void FirebirdSession::executeProcedure(const std::string& procedure,
     std::size_t used = 0;   // declared inputs up to the last one given; later ones keep their defaults
     for (const auto& [name, value] : params) {
         std::size_t i = 0;
-        while (i < declared.rows.size() && upperAscii(declared.rows[i][0].text) != upperAscii(name))
+        while (i < declared.rows.size() && !plat::text::sameTextAscii(declared.rows[i][0].text, name))
             ++i;
         if (i == declared.rows.size())
             throw SqlError("Parameter '" + name + "' not found");

@@ -1,6 +1,7 @@
 #include "platform/sql/SqlConnection.h"
 
 #include "platform/sql/FirebirdSession.h"
+#include "platform/text/AsciiCase.h"
 
 namespace plat::sql {
 
@@ -17,19 +18,7 @@ std::string trimControls(const std::string& s)
     return s.substr(b, e - b);
 }
 
-bool sameText(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool isTrue(const std::string& v) { return sameText(v, "True"); }
+bool isTrue(const std::string& v) { return plat::text::sameTextAscii(v, "True"); }
 
 SessionOptions sessionOptionsFor(const SqlConnection& c)
 {
@@ -46,8 +35,8 @@ SessionOptions sessionOptionsFor(const SqlConnection& c)
     if (dialect == "1" || dialect == "2")
         o.dialect = dialect[0] - '0';
     const std::string iso = p.value(c.driverName + " TransIsolation");
-    o.isolation = sameText(iso, "RepeatableRead") ? Isolation::RepeatableRead
-                : sameText(iso, "DirtyRead")      ? Isolation::DirtyRead
+    o.isolation = plat::text::sameTextAscii(iso, "RepeatableRead") ? Isolation::RepeatableRead
+                : plat::text::sameTextAscii(iso, "DirtyRead")      ? Isolation::DirtyRead
                                                   : Isolation::ReadCommitted;
     o.waitOnLocks = isTrue(p.value("WaitOnLocks"));
     o.commitRetain = isTrue(p.value("CommitRetain"));

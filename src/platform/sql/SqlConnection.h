@@ -27,8 +27,6 @@ public:
     std::string connectionName;
     std::string driverName = "Interbase";
     std::string vendorLib = "libfbclient.so.2";
-    bool loginPrompt = false;
-    bool loadParamsOnConnect = false;
     plat::text::NameValueList params;
 
     bool connected() const;

@@ -1,20 +1,10 @@
 #include "platform/text/NameValueList.h"
 
+#include "platform/text/AsciiCase.h"
+
 namespace plat::text {
 
 namespace {
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
 
 // A line without "=" is all name and no value.
 std::string_view nameOf(const std::string& line)
@@ -28,7 +18,7 @@ std::string_view nameOf(const std::string& line)
 int NameValueList::indexOfName(std::string_view name) const
 {
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (sameName(nameOf(lines_[i]), name))
+        if (sameTextAscii(nameOf(lines_[i]), name))
             return static_cast<int>(i);
     return -1;
 }

@@ -2,7 +2,6 @@
 // Every entry from the event loop runs through the guard: what a handler throws is shown
 // in the default error box and the loop goes on, so no exception crosses Qt's frames.
 #include <exception>
-#include <functional>
 #include <utility>
 
 namespace plat::ui {
@@ -25,7 +24,5 @@ bool guarded(F&& f) noexcept
     }
     return false;
 }
-
-inline bool guard(const std::function<void()>& f) noexcept { return guarded(f); }
 
 } // namespace plat::ui

@@ -83,7 +83,7 @@ QWidget* KeyPreview::ownDroppedDownList(QWidget* widget) const
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !enabled_ || !window_ || !watched->isWidgetType())
+    if (event->type() != QEvent::KeyPress || !window_ || !watched->isWidgetType())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = static_cast<QWidget*>(watched);

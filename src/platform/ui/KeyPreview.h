@@ -35,8 +35,6 @@ public:
     KeyPreview(QWidget* window, Handler handler);
     ~KeyPreview() override;
 
-    void setEnabled(bool enabled) { enabled_ = enabled; }
-    bool isEnabled() const { return enabled_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,7 +44,6 @@ private:
 
     QPointer<QWidget> window_;
     Handler handler_;
-    bool enabled_ = true;
 };
 
 } // namespace plat::ui

@@ -81,15 +81,13 @@ void LookupComboBox::choose(int index)
     if (filling_ || index < 0 || index >= static_cast<int>(keys_.size()))
         return;
     const std::string key = keys_[static_cast<std::size_t>(index)];
-    const bool moved = guarded([&] {
+    guarded([&] {
         plat::data::ClientDataSet* ds = linkedSource() ? linkedSource()->dataSet() : nullptr;
         if (ds && ds->active() && !ds->locate(keyField_, key))
             ds->moveTo(index);
     });
     keyValue_ = key;
     setCurrentIndex(index);
-    if (moved)
-        emit picked();
 }
 
 void LookupComboBox::dataSetChanged() { refreshList(); }

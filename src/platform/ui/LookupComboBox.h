@@ -35,10 +35,6 @@ public:
     void dataSetChanged() override;
     void dataSetReplaced() override;
 
-signals:
-    // The operator chose an item (after the dataset moved to its row).
-    void picked();
-
 private:
     void choose(int index);
 
