@@ -1,7 +1,7 @@
 #include "config/ServerList.h"
 #include "platform/files/Files.h"
 
-#include "ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
 

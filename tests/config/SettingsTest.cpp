@@ -1,6 +1,6 @@
 #include "config/Settings.h"
 
-#include "ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/files/Files.h"
 
-#include "ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
 

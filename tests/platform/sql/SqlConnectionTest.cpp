@@ -7,7 +7,7 @@
 #include "platform/sql/FirebirdSession.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Text.h"
-#include "sql/LocalDb.h"
+#include "LocalDb.h"
 #include "support/PrivateServer.h"
 #include "support/TestServer.h"
 

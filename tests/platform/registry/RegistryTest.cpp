@@ -1,7 +1,7 @@
 #include "platform/registry/RegFile.h"
 #include "platform/registry/Registry.h"
 
-#include "ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
 
