@@ -225,7 +225,24 @@ template <class T> struct Ref {
     Ref() = default;
     explicit Ref(T* x) : p(x) {}
     Ref(Ref&& o) noexcept : p(o.take()) {}
-    ~Ref()
+    Ref& operator=(Ref&& o) noexcept
+    {
+        if (this != &o) {
+            drop();
+            p = o.take();
+        }
+        return *this;
+    }
+    ~Ref() { drop(); }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+    // For a call that gives the object back itself (a commit, a rollback, a close).
+    T* take() { T* x = p; p = nullptr; return x; }
+
+private:
+    void drop()
     {
         if (!p)
             return;
@@ -233,11 +250,8 @@ template <class T> struct Ref {
             p->release();
         else
             p->dispose();
+        p = nullptr;
     }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    T* operator->() const { return p; }
-    T* take() { T* x = p; p = nullptr; return x; }
 };
 
 // Bytes per character of the character sets whose texts may be multi-byte.
@@ -281,8 +295,12 @@ struct FirebirdSession::Impl {
     SessionOptions options;
     std::vector<unsigned char> tpb;
     IAttachment* attachment = nullptr;
-    ITransaction* explicitTra = nullptr;
-    ITransaction* retainedTra = nullptr;   // the statements' own transaction when commits retain
+    Ref<ITransaction> explicitTra;
+    Ref<ITransaction> retainedTra;   // the statements' own transaction when commits retain
+    // The statements run inside the explicit transaction, by their text: a save sends the
+    // same few statements for every row, and each is prepared once. They go when the
+    // transaction ends, so that nothing prepared outlives what the save saw of the tables.
+    std::map<std::string, Ref<IStatement>> prepared;
 
     IMaster* master() const { return client->master; }
     IUtil* util() const { return client->util; }
@@ -307,14 +325,15 @@ struct FirebirdSession::Impl {
     // if any, is left in st.
     void release(CheckStatusWrapper& st)
     {
-        for (ITransaction** tra : {&explicitTra, &retainedTra}) {
+        prepared.clear();
+        for (Ref<ITransaction>* tra : {&explicitTra, &retainedTra}) {
             if (!*tra)
                 continue;
             st.init();
             (*tra)->rollback(&st);
-            if (st.getState() & IStatus::STATE_ERRORS)
-                (*tra)->release();
-            *tra = nullptr;
+            if (!(st.getState() & IStatus::STATE_ERRORS))
+                tra->take();   // the rollback gave it back
+            *tra = {};
         }
         if (!attachment)
             return;
@@ -357,26 +376,27 @@ struct FirebirdSession::Impl {
             throw SqlError("The connection is closed");
         try {
             if (explicitTra)
-                return fn(explicitTra);
-            ITransaction* tra = nullptr;
+                return fn(explicitTra.p, true);
+            Ref<ITransaction> own;
             if (options.commitRetain) {
                 if (!retainedTra)
-                    retainedTra = begin();
-                tra = retainedTra;
+                    retainedTra = Ref<ITransaction>(begin());
             } else {
-                tra = begin();
+                own = Ref<ITransaction>(begin());
             }
+            ITransaction* tra = options.commitRetain ? retainedTra.p : own.p;
             try {
-                auto result = fn(tra);
+                auto result = fn(tra, false);
                 Status st(master());
                 if (options.commitRetain) {
                     tra->commitRetaining(&st);
                 } else {
-                    tra->commit(&st);   // releases the object
+                    tra->commit(&st);
+                    own.take();   // the commit gave it back
                 }
                 return result;
             } catch (...) {
-                endAfterFailure(tra);
+                endAfterFailure(own);
                 throw;
             }
         } catch (const FbException& e) {
@@ -384,20 +404,17 @@ struct FirebirdSession::Impl {
         }
     }
 
-    void endAfterFailure(ITransaction* tra)
+    void endAfterFailure(Ref<ITransaction>& own)
     {
         CheckStatusWrapper st(master()->getStatus());
         if (options.commitRetain) {
-            tra->rollbackRetaining(&st);
-            if (st.getState() & IStatus::STATE_ERRORS) {
-                st.init();
-                tra->release();
-                retainedTra = nullptr;
-            }
-        } else {
-            tra->rollback(&st);
+            retainedTra->rollbackRetaining(&st);
             if (st.getState() & IStatus::STATE_ERRORS)
-                tra->release();
+                retainedTra = {};
+        } else {
+            own->rollback(&st);
+            if (!(st.getState() & IStatus::STATE_ERRORS))
+                own.take();   // the rollback gave it back
         }
         st.dispose();
     }
@@ -592,6 +609,8 @@ struct FirebirdSession::Impl {
     IStatement* prepare(ITransaction* tra, const std::string& sql)
     {
         Status st(master());
+        if (FirebirdSession::statementPrepared)
+            FirebirdSession::statementPrepared(sql);
         return attachment->prepare(&st, tra, static_cast<unsigned>(sql.size()), sql.c_str(),
                                    static_cast<unsigned>(options.dialect),
                                    IStatement::PREPARE_PREFETCH_METADATA);
@@ -599,7 +618,7 @@ struct FirebirdSession::Impl {
 
     ResultSet select(const std::string& sql, const std::vector<Value>& params)
     {
-        return inTransaction([&](ITransaction* tra) {
+        return inTransaction([&](ITransaction* tra, bool) {
             Status st(master());
             Ref<IStatement> stmt(prepare(tra, sql));
             Input in = bindInput(stmt.p, params);
@@ -622,10 +641,20 @@ struct FirebirdSession::Impl {
 
     std::int64_t execute(const std::string& sql, const std::vector<Value>& params)
     {
-        return inTransaction([&](ITransaction* tra) {
+        return inTransaction([&](ITransaction* tra, bool isExplicit) {
             Status st(master());
-            Ref<IStatement> stmt(prepare(tra, sql));
-            Input in = bindInput(stmt.p, params);
+            Ref<IStatement> own;
+            IStatement* stmt = nullptr;
+            if (isExplicit) {
+                Ref<IStatement>& kept = prepared[sql];
+                if (!kept)
+                    kept = Ref<IStatement>(prepare(tra, sql));
+                stmt = kept.p;
+            } else {
+                own = Ref<IStatement>(prepare(tra, sql));
+                stmt = own.p;
+            }
+            Input in = bindInput(stmt, params);
             Ref<IMessageMetadata> out(stmt->getOutputMetadata(&st));
             std::vector<unsigned char> buf(out->getMessageLength(&st));
             const bool hasOutput = out->getCount(&st) > 0;
@@ -650,6 +679,7 @@ FirebirdSession::~FirebirdSession()
 }
 
 void (*FirebirdSession::attachParametersReleased)(const unsigned char*, std::size_t) = nullptr;
+void (*FirebirdSession::statementPrepared)(const std::string& sql) = nullptr;
 
 std::unique_ptr<FirebirdSession> FirebirdSession::open(const SessionOptions& options)
 {
@@ -774,7 +804,7 @@ void FirebirdSession::startTransaction()
     if (impl_->explicitTra)
         throw SqlError("A transaction is already active");
     try {
-        impl_->explicitTra = impl_->begin();
+        impl_->explicitTra = Ref<ITransaction>(impl_->begin());
     } catch (const FbException& e) {
         impl_->fail(e);
     }
@@ -787,7 +817,8 @@ void FirebirdSession::commit()
     try {
         Status st(impl_->master());
         impl_->explicitTra->commit(&st);
-        impl_->explicitTra = nullptr;
+        impl_->explicitTra.take();   // the commit gave it back
+        impl_->prepared.clear();
     } catch (const FbException& e) {
         impl_->fail(e);   // still active unless the connection is gone: the caller may roll it back
     }
@@ -797,17 +828,18 @@ void FirebirdSession::rollback()
 {
     if (!impl_->explicitTra)
         throw SqlError("No transaction is active");
-    ITransaction* tra = impl_->explicitTra;
-    impl_->explicitTra = nullptr;
+    impl_->prepared.clear();
+    Ref<ITransaction> tra = std::move(impl_->explicitTra);
     try {
         Status st(impl_->master());
         tra->rollback(&st);
+        tra.take();   // the rollback gave it back
     } catch (const FbException& e) {
-        tra->release();
+        tra = {};   // before the attachment may go
         impl_->fail(e);
     }
 }
 
-bool FirebirdSession::inTransaction() const { return impl_->explicitTra != nullptr; }
+bool FirebirdSession::inTransaction() const { return bool(impl_->explicitTra); }
 
 } // namespace plat::sql

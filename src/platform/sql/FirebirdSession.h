@@ -42,6 +42,8 @@ public:
     // For the tests: called with the attachment parameters as they are when their buffer
     // is given back, after every attempt to attach.
     static void (*attachParametersReleased)(const unsigned char* bytes, std::size_t size);
+    // For the tests: called with the text of every statement that the server prepares.
+    static void (*statementPrepared)(const std::string& sql);
     ~FirebirdSession();   // detaches; a lost attachment is dropped without complaint
     FirebirdSession(const FirebirdSession&) = delete;
     FirebirdSession& operator=(const FirebirdSession&) = delete;
@@ -49,6 +51,8 @@ public:
     // A failure that says the connection is gone (SqlError::connectionLost) closes the
     // session first: what the attachment held is given back without complaint.
     ResultSet select(const std::string& sql, const std::vector<Value>& params);
+    // Inside an explicit transaction a statement is prepared once for its text and kept
+    // until the transaction ends.
     std::int64_t execute(const std::string& sql, const std::vector<Value>& params);
     void executeProcedure(const std::string& procedure,
                           const std::vector<std::pair<std::string, Value>>& params);

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include <functional>
+#include <map>
 
 #include "platform/sql/FirebirdSession.h"
 #include "platform/sql/SqlConnection.h"
@@ -187,6 +188,47 @@ TEST_F(SqlConnectionTest, ExplicitTransactionRollsBackAndCommits)
     conn.commit();
     EXPECT_EQ(conn.select("select count(*) from item").rows[0][0].number, 1);
     EXPECT_THROW(conn.commit(), SqlError);
+}
+
+// A save sends the same few statements for every row: inside its transaction each text
+// is prepared once, binds each row's own values, and stays usable after the server
+// refused one row. The next transaction prepares afresh.
+TEST_F(SqlConnectionTest, StatementsInATransactionArePreparedOncePerText)
+{
+    static std::map<std::string, int> prepares;
+    prepares.clear();
+    FirebirdSession::statementPrepared = [](const std::string& sql) { ++prepares[sql]; };
+    struct Reset {
+        ~Reset() { FirebirdSession::statementPrepared = nullptr; }
+    } reset;
+
+    const std::string insert = "insert into item (id, name) values (?, ?)";
+    auto save = [&](std::vector<int> ids) {
+        conn.startTransaction();
+        for (int id : ids) {
+            conn.execute("SAVEPOINT CDS_CHANGE");
+            try {
+                conn.execute(insert, {Value::ofInt(id), Value::ofText("row " + std::to_string(id))});
+            } catch (const SqlError&) {
+                conn.execute("ROLLBACK TO SAVEPOINT CDS_CHANGE");
+            }
+            conn.execute("RELEASE SAVEPOINT CDS_CHANGE ONLY");
+        }
+        conn.commit();
+    };
+    save({10, 11, 2, 12, 13});   // 2 is taken: the server refuses it
+    EXPECT_EQ(prepares, (std::map<std::string, int>{{"SAVEPOINT CDS_CHANGE", 1},
+                                                    {insert, 1},
+                                                    {"ROLLBACK TO SAVEPOINT CDS_CHANGE", 1},
+                                                    {"RELEASE SAVEPOINT CDS_CHANGE ONLY", 1}}));
+    const ResultSet saved = conn.select("select id, name from item where id >= 10 order by id");
+    ASSERT_EQ(saved.rows.size(), 4u);
+    for (const auto& row : saved.rows)
+        EXPECT_EQ(row[1].text, "row " + std::to_string(row[0].number));
+
+    prepares.clear();
+    save({14});
+    EXPECT_EQ(prepares[insert], 1);
 }
 
 TEST_F(SqlConnectionTest, DatabasePathIsTrimmedOfBlanksAndControls)
