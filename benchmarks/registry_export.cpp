@@ -90,7 +90,7 @@ struct Result {
 
 // Reads the installation directory from the export in a process of its own, so that
 // each reading's peak memory is its own.
-Result measure()
+Result measure(const std::string& hive)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -101,6 +101,7 @@ Result measure()
         std::ofstream("/proc/self/clear_refs") << "5";   // the peak starts from here
         const auto t0 = std::chrono::steady_clock::now();
         plat::registry::Registry reg;
+        reg.setLocalMachineHive(hive);
         reg.setRootKey(plat::registry::HKEY_LOCAL_MACHINE);
         Result r{};
         r.found = reg.OpenKey("\\Software\\Veltro\\Tarnix2018", false) && reg.ReadString("Directorio") == "C:\\Tarnix";
@@ -125,7 +126,6 @@ int main()
     if (!mkdtemp(templ))
         return 1;
     const std::string path = std::string(templ) + "/HKLM.reg";
-    setenv(plat::registry::kLocalMachineHiveVariable, path.c_str(), 1);
 
     struct Shape {
         const char* what;
@@ -147,7 +147,7 @@ int main()
             std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
             bytes = text.size();
         }
-        const Result r = measure();
+        const Result r = measure(path);
         const bool met = r.found && r.seconds < 1.0 && r.peakKb < 100 * 1024;
         allMet = allMet && met;
         std::printf("  %-42s %5.1f MB  %6.3f s  peak %6.1f MB  %s\n", shape.what, bytes / 1e6, r.seconds,

@@ -1,7 +1,5 @@
 #pragma once
 // The business suite's installation directory, from the registry.
-#include "platform/ui/MessageBox.h"
-
 #include <string>
 
 namespace pos::config {
@@ -9,11 +7,27 @@ namespace pos::config {
 inline constexpr char kInstallKey[] = "\\Software\\Veltro\\Tarnix2018";
 inline constexpr char kInstallValue[] = "Directorio";
 
+// Where HKEY_LOCAL_MACHINE is read from on POSIX: the file this variable names, else
+// /etc/contabilizar-pos/HKLM.reg. Empty on Windows, where the registry itself holds it.
+inline constexpr char kLocalMachineHiveVariable[] = "CONTABILIZAR_POS_HKLM";
+std::string localMachineHivePath();
+
+struct InstallDirLookup {
+    enum class Outcome {
+        Found,         // directory holds the value, possibly empty
+        KeyNotFound,   // the key cannot be opened
+        InvalidType,   // the value is not text; error says so
+    };
+    Outcome outcome = Outcome::Found;
+    std::string directory;
+    std::string error;
+};
+
 // The value "Directorio" of HKEY_LOCAL_MACHINE\Software\Veltro\Tarnix2018, untouched
-// (not trimmed, not expanded, not checked). When the key cannot be opened, tells the
-// operator through boxes and gives an empty text; a missing or empty value gives an
-// empty text without a word. A value that is not text lets the registry's
-// "Invalid data type for 'Directorio'" through.
-std::string diraplicacion(plat::ui::MessageBoxes& boxes);
+// (not trimmed, not expanded, not checked); a missing or empty value is an empty
+// directory. A value that is not text gives the registry's "Invalid data type for
+// 'Directorio'". Whoever set the workstation up learns on stderr where a key that was
+// not found was looked for; telling the operator is the caller's.
+InstallDirLookup lookUpInstallDir();
 
 } // namespace pos::config

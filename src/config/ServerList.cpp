@@ -1,6 +1,5 @@
 #include "config/ServerList.h"
 
-#include "config/InstallDir.h"
 #include "platform/files/Files.h"
 
 #include <algorithm>
@@ -65,13 +64,6 @@ void readServerList(const std::string& path, std::vector<std::string>& serverLis
         }
     }
     // Whatever follows the last line end is no entry.
-}
-
-void loadServerList(std::vector<std::string>& serverList, plat::ui::MessageBoxes& boxes)
-{
-    serverList.clear();
-    const std::string dir = diraplicacion(boxes);
-    readServerList(serverListPath(dir), serverList);
 }
 
 } // namespace pos::config

@@ -1,8 +1,6 @@
 #pragma once
 // The list of database servers: "SERVIDORES.cfg" in the suite's installation
 // directory, one entry per line.
-#include "platform/ui/MessageBox.h"
-
 #include <string>
 #include <vector>
 
@@ -21,12 +19,5 @@ std::string serverListPath(const std::string& installDir);
 // nothing; a read that fails before the measured size ends the reading there, as the
 // end of the file would.
 void readServerList(const std::string& path, std::vector<std::string>& serverList);
-
-// The window's creation steps up to the server picker: empties serverList, looks up
-// the installation directory (diraplicacion, which may show its message through boxes)
-// and reads the server list file of that directory. A registry value of the wrong type
-// throws out of here with the list left empty. The window's FormCreate calls this and
-// then copies serverList into its picker `Servidor` and selects entry 0.
-void loadServerList(std::vector<std::string>& serverList, plat::ui::MessageBoxes& boxes);
 
 } // namespace pos::config

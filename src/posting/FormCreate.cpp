@@ -5,7 +5,6 @@
 
 #include "config/ServerList.h"
 #include "platform/text/Text.h"
-#include "platform/ui/MessageBox.h"
 
 namespace pos::posting {
 
@@ -13,7 +12,9 @@ void Tfquellar::FormCreate()
 {
     // A registry value of the wrong type throws out of here: the list stays empty and
     // the picker gets no items.
-    pos::config::loadServerList(ServerList, plat::ui::messageBoxes());
+    ServerList.clear();
+    const std::string dir = diraplicacion();
+    pos::config::readServerList(pos::config::serverListPath(dir), ServerList);
 
     QStringList items;
     items.reserve(static_cast<int>(ServerList.size()));

@@ -5,6 +5,10 @@
 
 namespace pos::posting::texts {
 
+// At creation, when the registry has no key for the suite's installation directory.
+inline constexpr char kClaveNoEncontrada[] =
+    "No se encontr\xF3 la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio";
+
 // Outcome of a posting run.
 inline constexpr char kNothingPosted[] = "No se pudo contabilizar las facturas.";
 // One CR between the sentences and no full stop after the second: the message box shows

@@ -12,7 +12,10 @@
 #include <QWindow>
 #include <QStringList>
 
+#include <stdexcept>
+
 #include "config/InstallDir.h"
+#include "posting/PostingTexts.h"
 #include "platform/text/Text.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ErrorGuard.h"
@@ -192,7 +195,18 @@ void Tfquellar::bindHandlers()
 
 std::string Tfquellar::diraplicacion()
 {
-    return pos::config::diraplicacion(plat::ui::messageBoxes());
+    using Outcome = pos::config::InstallDirLookup::Outcome;
+    const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
+    switch (found.outcome) {
+    case Outcome::Found:
+        break;
+    case Outcome::KeyNotFound:
+        plat::ui::messageBoxes().showMessage(texts::kClaveNoEncontrada);
+        break;
+    case Outcome::InvalidType:
+        throw std::runtime_error(found.error);
+    }
+    return found.directory;
 }
 
 void Tfquellar::Repaint()

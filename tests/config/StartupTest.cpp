@@ -8,10 +8,10 @@
 
 #include <sys/stat.h>
 
-using config_test::RecordingBoxes;
 using config_test::ScopedEnv;
 using config_test::TempDir;
 using Entries = std::vector<std::string>;
+using Outcome = pos::config::InstallDirLookup::Outcome;
 
 namespace {
 
@@ -40,9 +40,15 @@ protected:
         writeHive("\"Directorio\"=\"" + regText(installDir) + "\"\r\n");
     }
 
+    // The window's creation steps up to its server picker.
+    void loadServerList()
+    {
+        list_.clear();
+        pos::config::readServerList(pos::config::serverListPath(pos::config::lookUpInstallDir().directory), list_);
+    }
+
     TempDir dir_;
     ScopedEnv env_{"CONTABILIZAR_POS_HKLM", dir_.file("HKLM.reg")};
-    RecordingBoxes boxes_;
     Entries list_{"left over"};
 };
 
@@ -55,16 +61,16 @@ TEST_F(Startup, ReadsTheServerListOfTheInstallationDirectory)
     for (const std::string& installDir : {dir_.path(), dir_.path() + "\\"}) {
         SCOPED_TRACE(installDir);
         writeDirectory(installDir);
-        boxes_.messages.clear();
-        EXPECT_EQ(pos::config::diraplicacion(boxes_), installDir);
-        pos::config::loadServerList(list_, boxes_);
+        const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
+        EXPECT_EQ(found.outcome, Outcome::Found);
+        EXPECT_EQ(found.directory, installDir);
+        loadServerList();
         EXPECT_EQ(list_, (Entries{"localhost", "192.168.0.2:"}));
-        EXPECT_TRUE(boxes_.messages.empty());
     }
     EXPECT_EQ(pos::config::serverListPath(dir_.path() + "\\"), dir_.path() + "\\\\SERVIDORES.cfg");
 }
 
-TEST_F(Startup, KeyMissingShowsTheMessageAndLooksAtTheRoot)
+TEST_F(Startup, KeyMissingIsReportedAndLooksAtTheRoot)
 {
     // A hive without the key (only its parent), and no hive file at all.
     config_test::writeBytes(dir_.file("HKLM.reg"),
@@ -72,13 +78,11 @@ TEST_F(Startup, KeyMissingShowsTheMessageAndLooksAtTheRoot)
     for (const std::string& hive : {dir_.file("HKLM.reg"), dir_.file("missing.reg")}) {
         SCOPED_TRACE(hive);
         ScopedEnv where("CONTABILIZAR_POS_HKLM", hive);
-        boxes_.messages.clear();
         testing::internal::CaptureStderr();
-        EXPECT_EQ(pos::config::diraplicacion(boxes_), "");
+        const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
         const std::string said = testing::internal::GetCapturedStderr();
-        ASSERT_EQ(boxes_.messages.size(), 1u);
-        EXPECT_EQ(boxes_.messages[0],
-                  "No se encontr\xF3 la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio");
+        EXPECT_EQ(found.outcome, Outcome::KeyNotFound);
+        EXPECT_EQ(found.directory, "");
         // Whoever set the workstation up learns where the key was looked for and how to
         // point at another registry export.
         EXPECT_NE(said.find("HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018 was looked for in " + hive),
@@ -90,14 +94,14 @@ TEST_F(Startup, KeyMissingShowsTheMessageAndLooksAtTheRoot)
     EXPECT_EQ(plat::files::nativePath(pos::config::serverListPath("")), "/SERVIDORES.cfg");
 }
 
-TEST_F(Startup, EmptyDirectoryWithoutMessage)
+TEST_F(Startup, EmptyDirectoryIsFound)
 {
     for (const char* values : {"", "\"Directorio\"=\"\"\r\n", "\"Directorio\"=hex:\r\n"}) {
         SCOPED_TRACE(values);
         writeHive(values);
-        boxes_.messages.clear();
-        EXPECT_EQ(pos::config::diraplicacion(boxes_), "");
-        EXPECT_TRUE(boxes_.messages.empty());
+        const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
+        EXPECT_EQ(found.outcome, Outcome::Found);
+        EXPECT_EQ(found.directory, "");
     }
 }
 
@@ -107,22 +111,18 @@ TEST_F(Startup, ExpandableDirectoryIsUsedUnexpanded)
     writeHive("\"Directorio\"=hex(2):25,00,54,00,41,00,52,00,4e,00,49,00,58,00,5f,00,44,00,49,00,52,00,25,00,00,00\r\n");
     ScopedEnv var("TARNIX_DIR", dir_.path());
     config_test::writeBytes(dir_.file("SERVIDORES.cfg"), "s1\n");
-    EXPECT_EQ(pos::config::diraplicacion(boxes_), "%TARNIX_DIR%");
-    pos::config::loadServerList(list_, boxes_);
+    EXPECT_EQ(pos::config::lookUpInstallDir().directory, "%TARNIX_DIR%");
+    loadServerList();
     EXPECT_TRUE(list_.empty());
 }
 
-TEST_F(Startup, NumericDirectoryStopsWithTheListEmpty)
+TEST_F(Startup, NumericDirectoryIsAnInvalidType)
 {
     writeHive("\"Directorio\"=dword:00000001\r\n");
-    try {
-        pos::config::loadServerList(list_, boxes_);
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Invalid data type for 'Directorio'");
-    }
-    EXPECT_TRUE(list_.empty());
-    EXPECT_TRUE(boxes_.messages.empty());
+    const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
+    EXPECT_EQ(found.outcome, Outcome::InvalidType);
+    EXPECT_EQ(found.error, "Invalid data type for 'Directorio'");
+    EXPECT_EQ(found.directory, "");
 }
 
 TEST_F(Startup, AServerListThatIsAFifoIsAFileThatCannotBeRead)
@@ -130,8 +130,7 @@ TEST_F(Startup, AServerListThatIsAFifoIsAFileThatCannotBeRead)
     writeDirectory(dir_.path());
     const std::string fifo = dir_.file("SERVIDORES.cfg");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const bool ended = config_test::endsWithoutWaitingOn(fifo, [&] { pos::config::loadServerList(list_, boxes_); });
+    const bool ended = config_test::endsWithoutWaitingOn(fifo, [&] { loadServerList(); });
     EXPECT_TRUE(ended) << "the start-up waits on the server list";
     EXPECT_TRUE(list_.empty());
-    EXPECT_TRUE(boxes_.messages.empty());
 }

@@ -1,8 +1,6 @@
 #pragma once
 // Small helpers of the configuration tests: a scratch folder, files with exact bytes,
-// an environment variable set for one test, and a message-box recorder.
-#include "platform/ui/MessageBox.h"
-
+// and an environment variable set for one test.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -74,18 +72,6 @@ public:
 private:
     const char* name_;
     std::optional<std::string> old_;
-};
-
-struct RecordingBoxes : plat::ui::MessageBoxes {
-    std::vector<std::string> messages;
-    std::vector<std::string> errors;
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    void showError(const std::string& text) override { errors.push_back(text); }
-    bool confirm(const std::string& text) override
-    {
-        messages.push_back(text);
-        return true;
-    }
 };
 
 // Runs f on a thread of its own; false when it has not ended within a few seconds, stuck

@@ -1,6 +1,7 @@
 #include "platform/registry/RegFile.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <string_view>
 
@@ -265,12 +266,8 @@ bool atOrBelow(const std::string& a, const std::string& upper)
 View decodeText(const std::string& raw, std::string& storage)
 {
     if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) {
-        QString s(static_cast<qsizetype>((raw.size() - 2) / 2), Qt::Uninitialized);
-        for (qsizetype k = 0; k < s.size(); ++k) {
-            const auto lo = static_cast<unsigned char>(raw[2 + 2 * static_cast<std::size_t>(k)]);
-            const auto hi = static_cast<unsigned char>(raw[3 + 2 * static_cast<std::size_t>(k)]);
-            s[k] = QChar(static_cast<char16_t>(lo | (hi << 8)));
-        }
+        QStringDecoder fromUtf16(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        const QString s = fromUtf16(QByteArrayView(raw.data() + 2, static_cast<qsizetype>(raw.size() - 2)));
         const QByteArray utf8 = s.toUtf8();
         storage.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
         return storage;

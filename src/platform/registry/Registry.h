@@ -1,9 +1,8 @@
 #pragma once
 // Read access to the registry. On Windows it is the registry itself; on POSIX,
 // HKEY_LOCAL_MACHINE is a hive file in the registry's own text export format
-// ("Windows Registry Editor Version 5.00"), at $CONTABILIZAR_POS_HKLM or else
-// /etc/contabilizar-pos/HKLM.reg, so that value types (and the wrong-type error)
-// behave as they do there. Key paths and value names are Windows-1252 bytes and
+// ("Windows Registry Editor Version 5.00") that the caller names, so that value types
+// (and the wrong-type error) behave as they do there. Key paths and value names are Windows-1252 bytes and
 // match regardless of case; texts come back as Windows-1252 bytes.
 #include <cstdint>
 #include <memory>
@@ -22,13 +21,6 @@ enum class RootKey : std::uint32_t {
 };
 constexpr RootKey HKEY_LOCAL_MACHINE = RootKey::LocalMachine;
 
-// Where the hive of HKEY_LOCAL_MACHINE is read from on POSIX: the file that this variable
-// names, else the default file; empty on Windows, where the registry itself holds it.
-// A hive that cannot be read or parsed reads as holding no keys, and stderr says why
-// (for a line that does not read, its number).
-constexpr char kLocalMachineHiveVariable[] = "CONTABILIZAR_POS_HKLM";
-std::string localMachineHivePath();
-
 // One accessor, one open key at a time; the key is closed when the accessor goes.
 class Registry {
 public:
@@ -39,6 +31,12 @@ public:
 
     RootKey rootKey() const { return root_; }
     void setRootKey(RootKey root);   // closes the open key
+
+    // On POSIX, the hive file that holds HKEY_LOCAL_MACHINE; without one that key holds
+    // no keys. A hive that cannot be read or parsed reads as holding no keys, and stderr
+    // says why (for a line that does not read, its number). Ignored on Windows, where
+    // the registry itself holds it.
+    void setLocalMachineHive(std::string file);
 
     // Opens an existing key: a path that begins with a backslash from the root key,
     // any other from the key already open (or the root when none is). The hive file is
@@ -60,6 +58,9 @@ private:
     std::uint32_t access_;   // the hive file on POSIX is read-only whatever is asked
 #endif
     RootKey root_ = RootKey::CurrentUser;
+#ifndef _WIN32
+    std::string hive_;
+#endif
     std::unique_ptr<Impl> impl_;
 };
 

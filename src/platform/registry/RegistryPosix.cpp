@@ -6,17 +6,10 @@
 #include "platform/registry/RegFile.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
 namespace plat::registry {
-
-std::string localMachineHivePath()
-{
-    const char* env = std::getenv(kLocalMachineHiveVariable);
-    return env && *env ? env : "/etc/contabilizar-pos/HKLM.reg";
-}
 
 // The open key keeps the export's text, and each value is looked for in it when it is
 // read: an export may give the key millions of values, and only the one asked for is
@@ -35,6 +28,8 @@ void Registry::setRootKey(RootKey root)
     root_ = root;
 }
 
+void Registry::setLocalMachineHive(std::string file) { hive_ = std::move(file); }
+
 void Registry::CloseKey() { impl_.reset(); }
 
 namespace {
@@ -52,11 +47,10 @@ constexpr char kRootName[] = "HKEY_LOCAL_MACHINE";
 // The hive is read afresh at each opening: the file is small, and a change to it is
 // seen by the next lookup as a change to the registry would be. Its text when it holds
 // the key.
-std::optional<std::string> loadKey(RootKey root, const std::string& foldedPath)
+std::optional<std::string> loadKey(RootKey root, const std::string& file, const std::string& foldedPath)
 {
-    if (root != RootKey::LocalMachine)
-        return std::nullopt;   // only HKEY_LOCAL_MACHINE has a hive here
-    const std::string file = localMachineHivePath();
+    if (root != RootKey::LocalMachine || file.empty())
+        return std::nullopt;   // only HKEY_LOCAL_MACHINE has a hive here, when one is named
     std::string why;
     std::optional<std::string> text = plat::files::readRegularFile(file, &why);
     if (!text) {
@@ -87,7 +81,7 @@ bool Registry::OpenKey(const std::string& path, bool /*canCreate*/)
     const std::string below = foldKeyPath(plat::files::cp1252ToUtf8(rel));
     if (!below.empty())
         folded += (folded.empty() ? "" : "\\") + below;
-    std::optional<std::string> text = loadKey(root_, folded);
+    std::optional<std::string> text = loadKey(root_, hive_, folded);
     if (!text)
         return false;
     impl_ = std::make_unique<Impl>();

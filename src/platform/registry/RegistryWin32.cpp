@@ -8,7 +8,6 @@
 
 namespace plat::registry {
 
-std::string localMachineHivePath() { return {}; }   // the real registry holds it
 
 struct Registry::Impl {
     HKEY key = nullptr;
@@ -24,6 +23,8 @@ void Registry::setRootKey(RootKey root)
     CloseKey();
     root_ = root;
 }
+
+void Registry::setLocalMachineHive(std::string /*file*/) {}   // the real registry holds it
 
 void Registry::CloseKey() { impl_.reset(); }
 

@@ -38,20 +38,20 @@ protected:
     void writeHive(const std::string& body) { config_test::writeBytes(hivePath(), config_test::kHiveHeader + body); }
     std::string hivePath() const { return dir_.file("HKLM.reg"); }
 
+    bool opens(const std::string& key)
+    {
+        Registry reg(KEY_READ);
+        reg.setLocalMachineHive(hivePath());
+        reg.setRootKey(HKEY_LOCAL_MACHINE);
+        return reg.OpenKey(key, false);
+    }
+
     TempDir dir_;
-    ScopedEnv env_{"CONTABILIZAR_POS_HKLM", dir_.file("HKLM.reg")};
 };
 
 RegKeyRead parseRegFile(const std::string& text)
 {
     return readRegKey(text, "HKEY_LOCAL_MACHINE", "SOFTWARE");
-}
-
-bool opens(const std::string& key)
-{
-    Registry reg(KEY_READ);
-    reg.setRootKey(HKEY_LOCAL_MACHINE);
-    return reg.OpenKey(key, false);
 }
 
 } // namespace
@@ -60,6 +60,7 @@ TEST_F(RegistryHive, ReadString)
 {
     writeHive(kHive);
     Registry reg(KEY_READ);
+    reg.setLocalMachineHive(hivePath());
     reg.setRootKey(HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(reg.OpenKey("\\Software\\Veltro\\Tarnix2018", false));
 
@@ -90,6 +91,7 @@ TEST_F(RegistryHive, OtherTypesWithDataAreInvalid)
 {
     writeHive(kHive);
     Registry reg(KEY_READ);
+    reg.setLocalMachineHive(hivePath());
     reg.setRootKey(HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(reg.OpenKey("\\Software\\Veltro\\Tarnix2018", false));
     for (const char* name : {"Numero", "Binario", "Lista"}) {
@@ -114,6 +116,7 @@ TEST_F(RegistryHive, KeyPaths)
     EXPECT_FALSE(opens("\\Software\\Otro"));       // a key of another root key
 
     Registry reg(KEY_READ);
+    reg.setLocalMachineHive(hivePath());
     reg.setRootKey(HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(reg.OpenKey("\\Software", false));
     EXPECT_TRUE(reg.OpenKey("Veltro\\Tarnix2018", false));   // relative to the open key
@@ -270,6 +273,7 @@ TEST_F(RegistryHive, GeneratedExports)
               "[-HKEY_LOCAL_MACHINE\\Software\\K7]\r\n");
 
     Registry reg(KEY_READ);
+    reg.setLocalMachineHive(hivePath());
     reg.setRootKey(HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(reg.OpenKey("\\" + deep, false));
     EXPECT_EQ(reg.ReadString("Deep"), "yes");
