@@ -26,12 +26,6 @@ DataComponents::DataComponents(const TarnixPresets& presets) : Tarnix(makeTarnix
     PPuntos.dataSet = &TPuntos;
     PAjuste.dataSet = &TAjuste;
 
-    CRepArticulos.providerName = "PRepArticulos";
-    Cborrar.providerName = "PBorrar";
-    CError.providerName = "Perror";
-    CPuntos.providerName = "PPuntos";
-    CAjuste.providerName = "PAjuste";
-
     CRepArticulosVER.fixedChar = true;
 
     CPuntosPTVT_ID.required = true;

@@ -32,8 +32,9 @@ private:
     plat::data::ClientDataSet& ds_;
 };
 
-// Declaration order matters: each component is built after those it refers to, and the
-// persistent fields are destroyed before their datasets.
+// Declaration order matters: each component is built after those it refers to (a client
+// dataset names its provider by reference), and the persistent fields are destroyed before
+// their datasets.
 struct DataComponents {
     // Tarnix is made closed, with its layout settings and the preset path, user and password.
     explicit DataComponents(const TarnixPresets& presets = {});
@@ -41,27 +42,24 @@ struct DataComponents {
     DataComponents(const DataComponents&) = delete;
     DataComponents& operator=(const DataComponents&) = delete;
 
-    // The owner by which client datasets find their providers.
-    plat::data::ComponentRegistry components;
-
     std::unique_ptr<plat::sql::SqlConnection> Tarnix;
 
-    plat::data::SqlQuery SQLQuery1{"SQLQuery1", &components};
-    plat::data::SqlTable TPuntos{"TPuntos", &components};
-    plat::data::SqlTable TAjuste{"TAjuste", &components};
-    plat::data::SqlStoredProc Scontapend{"Scontapend", &components};
+    plat::data::SqlQuery SQLQuery1{"SQLQuery1"};
+    plat::data::SqlTable TPuntos{"TPuntos"};
+    plat::data::SqlTable TAjuste{"TAjuste"};
+    plat::data::SqlStoredProc Scontapend{"Scontapend"};
 
-    plat::data::DataSetProvider PRepArticulos{"PRepArticulos", &components};
-    plat::data::DataSetProvider PBorrar{"PBorrar", &components};
-    plat::data::DataSetProvider Perror{"Perror", &components};
-    plat::data::DataSetProvider PPuntos{"PPuntos", &components};
-    plat::data::DataSetProvider PAjuste{"PAjuste", &components};
+    plat::data::DataSetProvider PRepArticulos{"PRepArticulos"};
+    plat::data::DataSetProvider PBorrar{"PBorrar"};
+    plat::data::DataSetProvider Perror{"Perror"};
+    plat::data::DataSetProvider PPuntos{"PPuntos"};
+    plat::data::DataSetProvider PAjuste{"PAjuste"};
 
-    plat::data::ClientDataSet CRepArticulos{"CRepArticulos", &components};
-    plat::data::ClientDataSet Cborrar{"Cborrar", &components};
-    plat::data::ClientDataSet CError{"CError", &components};
-    plat::data::ClientDataSet CPuntos{"CPuntos", &components};
-    plat::data::ClientDataSet CAjuste{"CAjuste", &components};
+    plat::data::ClientDataSet CRepArticulos{"CRepArticulos", &PRepArticulos};
+    plat::data::ClientDataSet Cborrar{"Cborrar", &PBorrar};
+    plat::data::ClientDataSet CError{"CError", &Perror};
+    plat::data::ClientDataSet CPuntos{"CPuntos", &PPuntos};
+    plat::data::ClientDataSet CAjuste{"CAjuste", &PAjuste};
 
     using FK = plat::data::FieldKind;
     plat::data::Field CRepArticulosVER{CRepArticulos, "CRepArticulosVER", "VER", FK::String, 1};
@@ -88,9 +86,9 @@ struct DataComponents {
     plat::data::Field CAjusteAJCI_PORC{CAjuste, "CAjusteAJCI_PORC", "AJCI_PORC", FK::FMTBcd, 15};
     plat::data::Field CAjusteAJCI_FACTOR{CAjuste, "CAjusteAJCI_FACTOR", "AJCI_FACTOR", FK::FMTBcd, 15};
 
-    plat::data::DataSource DPuntos{"DPuntos", &components, &CPuntos};
-    plat::data::DataSource DError{"DError", &components, &CError};
-    plat::data::DataSource DAjuste{"DAjuste", &components, &CAjuste};
+    plat::data::DataSource DPuntos{"DPuntos", &CPuntos};
+    plat::data::DataSource DError{"DError", &CError};
+    plat::data::DataSource DAjuste{"DAjuste", &CAjuste};
 
     // Cborrar as the posting statement's look-up runner.
     DataSetQueryRunner CborrarRunner{Cborrar};

@@ -68,14 +68,10 @@ Tfquellar::Tfquellar(QWidget* parent, const pos::db::TarnixPresets& presets)
 
 Tfquellar::~Tfquellar()
 {
-    // The data components go before the widgets (they are a later base): detach every
-    // control from them first, and stop watching focus while the children are torn down.
+    // The data components go before the widgets (they are a later base); their controls
+    // let go of them by themselves. Stop watching focus while the children are torn down.
     QObject::disconnect(ciaExitWatch_);
     keyPreview_.reset();
-    Pto->setListSource(nullptr);
-    DBGridEh1->setDataSource(nullptr);
-    DBGridEh2->setDataSource(nullptr);
-    DBNavigator1->setDataSource(nullptr);
     Tarnix->onBusy = nullptr;
 }
 

@@ -62,12 +62,14 @@ std::string identifier(const std::string& name)
 
 } // namespace
 
-ClientDataSet::ClientDataSet(std::string name, ComponentRegistry* owner) : Component(std::move(name), owner) {}
+ClientDataSet::ClientDataSet(std::string name, DataSetProvider* provider)
+    : Component(std::move(name)), provider(provider)
+{
+}
 
 ClientDataSet::~ClientDataSet()
 {
-    for (DataSource* s : std::vector<DataSource*>(sources_))
-        s->setDataSet(nullptr);
+    sources_.forEach([](DataSource& s) { s.setDataSet(nullptr); });
     ownedFields_.clear();
 }
 
@@ -114,13 +116,11 @@ Field& ClientDataSet::fieldByName(const std::string& n) const
     fail(format("Field '%s' not found", {n}));
 }
 
-DataSetProvider& ClientDataSet::provider() const
+DataSetProvider& ClientDataSet::checkedProvider() const
 {
-    Component* c = owner() && !providerName.empty() ? owner()->find(providerName) : nullptr;
-    auto* p = dynamic_cast<DataSetProvider*>(c);
-    if (!p)
+    if (!provider)
         fail("Missing data provider or data packet");
-    return *p;
+    return *provider;
 }
 
 // ---------------------------------------------------------------- open / close
@@ -129,7 +129,7 @@ void ClientDataSet::open()
 {
     if (active())
         return;
-    plat::sql::ResultSet result = provider().getRecords(commandText);
+    plat::sql::ResultSet result = checkedProvider().getRecords(commandText);
     try {
         bindResult(std::move(result));
         activeFilter_.reset();
@@ -578,8 +578,7 @@ void ClientDataSet::post()
     checkActive();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return;
-    for (DataSource* s : std::vector<DataSource*>(sources_))
-        s->notifyUpdateData();
+    sources_.forEach([](DataSource& s) { s.notifyUpdateData(); });
     postRow();
 }
 
@@ -642,8 +641,7 @@ void ClientDataSet::checkBrowseMode()
     checkActive();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return;
-    for (DataSource* s : std::vector<DataSource*>(sources_))
-        s->notifyUpdateData();
+    sources_.forEach([](DataSource& s) { s.notifyUpdateData(); });
     if (modified_)
         postRow();
     else
@@ -718,7 +716,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
     if (changes.empty())
         return 0;
 
-    DataSetProvider& p = provider();
+    DataSetProvider& p = checkedProvider();
     const std::string table = identifier(p.updateTableName());
     plat::sql::SqlConnection& conn = p.connection();
 
@@ -847,36 +845,21 @@ std::string ClientDataSet::Refusal::reason() const
 
 // ---------------------------------------------------------------- data sources
 
-void ClientDataSet::attachSource(DataSource* s)
-{
-    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end())
-        sources_.push_back(s);
-}
-
-void ClientDataSet::detachSource(DataSource* s)
-{
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
-}
-
 void ClientDataSet::notifyDataSetChanged()
 {
-    for (DataSource* s : std::vector<DataSource*>(sources_))
-        s->notifyDataSetChanged();
+    sources_.forEach([](DataSource& s) { s.notifyDataSetChanged(); });
 }
 void ClientDataSet::notifyRecordChanged(Field* f)
 {
-    for (DataSource* s : std::vector<DataSource*>(sources_))
-        s->notifyRecordChanged(f);
+    sources_.forEach([f](DataSource& s) { s.notifyRecordChanged(f); });
 }
 void ClientDataSet::notifyScrolled()
 {
-    for (DataSource* s : std::vector<DataSource*>(sources_))
-        s->notifyScrolled();
+    sources_.forEach([](DataSource& s) { s.notifyScrolled(); });
 }
 void ClientDataSet::notifyStateChanged()
 {
-    for (DataSource* s : std::vector<DataSource*>(sources_))
-        s->notifyStateChanged();
+    sources_.forEach([](DataSource& s) { s.notifyStateChanged(); });
 }
 
 } // namespace plat::data

@@ -16,6 +16,7 @@
 #include "platform/data/Component.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Field.h"
+#include "platform/data/Hooks.h"
 #include "platform/sql/SqlTypes.h"
 
 namespace plat::data {
@@ -27,11 +28,11 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 class ClientDataSet : public Component {
 public:
-    explicit ClientDataSet(std::string name, ComponentRegistry* owner = nullptr);
+    explicit ClientDataSet(std::string name, DataSetProvider* provider = nullptr);
     ~ClientDataSet() override;
 
     // Settings.
-    std::string providerName;   // found among the owner's components at open
+    DataSetProvider* provider = nullptr;   // wired when the components are made
     std::string commandText;    // sent when the provider allows command text
 
     // Open/close.
@@ -112,12 +113,9 @@ public:
     plat::sql::Value currentValue(int fieldIndex) const;
     void setCurrentValue(Field& f, plat::sql::Value v);
 
-    // Data sources attach themselves.
-    void attachSource(DataSource* s);
-    void detachSource(DataSource* s);
-
 private:
     friend class Field;
+    friend class DataSource;   // joins sources_
     struct Row {
         enum class Status { Stored, Inserted, Modified, Deleted } status = Status::Stored;
         std::vector<plat::sql::Value> values;
@@ -137,7 +135,7 @@ private:
     [[noreturn]] void fail(const std::string& message) const;
     void addField(Field* f);
     void removeField(Field* f);
-    DataSetProvider& provider() const;
+    DataSetProvider& checkedProvider() const;
     void bindResult(plat::sql::ResultSet&& result);
     std::optional<FilterExpr> parseFilter(const std::string& expression) const;
     bool passes(const Row& r) const;
@@ -167,7 +165,7 @@ private:
 
     int lastChanges_ = 0;
     std::vector<Refusal> refusals_;
-    std::vector<DataSource*> sources_;
+    Hooks<ClientDataSet, DataSource> sources_{this};
 };
 
 } // namespace plat::data

@@ -1,100 +1,62 @@
 #include "platform/data/DataSource.h"
 
-#include <algorithm>
-
 #include "platform/data/ClientDataSet.h"
 
 namespace plat::data {
 
-DataLink::~DataLink()
-{
-    if (linkedSource_)
-        linkedSource_->removeLink(this);
-}
+bool DataLink::linkTo(DataSource* source) { return hook_.join(source ? &source->links_ : nullptr); }
 
-bool DataLink::linkTo(DataSource* source)
-{
-    if (source == linkedSource_)
-        return false;
-    if (linkedSource_)
-        linkedSource_->removeLink(this);
-    linkedSource_ = source;
-    if (linkedSource_)
-        linkedSource_->addLink(this);
-    return true;
-}
-
-DataSource::DataSource(std::string name, ComponentRegistry* owner, ClientDataSet* dataSet)
-    : Component(std::move(name), owner)
+DataSource::DataSource(std::string name, ClientDataSet* dataSet) : Component(std::move(name))
 {
     setDataSet(dataSet);
 }
 
 DataSource::~DataSource()
 {
-    if (dataSet_)
-        dataSet_->detachSource(this);
+    // Each control shows nothing from here on, as if it had been given no source.
+    links_.forEach([](DataLink& l) {
+        l.hook_.leave();
+        l.dataSetReplaced();
+    });
 }
 
 void DataSource::setDataSet(ClientDataSet* ds)
 {
-    if (ds == dataSet_)
+    if (!dataSetHook_.join(ds ? &ds->sources_ : nullptr))
         return;
-    if (dataSet_)
-        dataSet_->detachSource(this);
-    dataSet_ = ds;
-    if (dataSet_)
-        dataSet_->attachSource(this);
-    for (DataLink* l : std::vector<DataLink*>(links_))
-        l->dataSetReplaced();
+    links_.forEach([](DataLink& l) { l.dataSetReplaced(); });
     notifyDataSetChanged();
 }
 
 bool DataSource::edit()
 {
-    if (!dataSet_ || !dataSet_->active())
+    ClientDataSet* ds = dataSet();
+    if (!ds || !ds->active())
         return false;
-    if (dataSet_->state() == DataSetState::Browse && autoEdit)
-        dataSet_->edit();
-    return dataSet_->state() == DataSetState::Edit || dataSet_->state() == DataSetState::Insert;
+    if (ds->state() == DataSetState::Browse && autoEdit)
+        ds->edit();
+    return ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert;
 }
 
-void DataSource::addLink(DataLink* link)
-{
-    if (std::find(links_.begin(), links_.end(), link) == links_.end())
-        links_.push_back(link);
-}
-
-void DataSource::removeLink(DataLink* link)
-{
-    links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
-}
-
-// Copies of the list: a control may detach itself from inside a callback.
 void DataSource::notifyDataSetChanged()
 {
-    for (DataLink* l : std::vector<DataLink*>(links_))
-        l->dataSetChanged();
+    links_.forEach([](DataLink& l) { l.dataSetChanged(); });
 }
 void DataSource::notifyRecordChanged(Field* f)
 {
-    for (DataLink* l : std::vector<DataLink*>(links_))
-        l->recordChanged(f);
+    links_.forEach([f](DataLink& l) { l.recordChanged(f); });
 }
 void DataSource::notifyScrolled()
 {
-    for (DataLink* l : std::vector<DataLink*>(links_))
-        l->scrolled();
+    links_.forEach([](DataLink& l) { l.scrolled(); });
 }
 void DataSource::notifyStateChanged()
 {
-    for (DataLink* l : std::vector<DataLink*>(links_))
-        l->stateChanged();
+    links_.forEach([](DataLink& l) { l.stateChanged(); });
 }
 void DataSource::notifyUpdateData()
 {
-    for (DataLink* l : std::vector<DataLink*>(links_))
-        l->updateData();
+    links_.forEach([](DataLink& l) { l.updateData(); });
 }
 
 } // namespace plat::data

@@ -1,11 +1,12 @@
 #pragma once
 // Data sources join a client dataset to data-aware controls. Controls implement DataLink
 // (Qt-free) and attach it to a DataSource; the dataset tells its sources synchronously
-// whenever something a control shows has changed.
+// whenever something a control shows has changed. Both joins undo themselves when either
+// side is destroyed, so nobody detaches a control by hand.
 #include <string>
-#include <vector>
 
 #include "platform/data/Component.h"
+#include "platform/data/Hooks.h"
 
 namespace plat::data {
 
@@ -15,12 +16,12 @@ class DataSource;
 
 class DataLink {
 public:
-    virtual ~DataLink();   // leaves its source
+    virtual ~DataLink() = default;
     DataLink() = default;
     DataLink(const DataLink&) = delete;
     DataLink& operator=(const DataLink&) = delete;
 
-    DataSource* linkedSource() const { return linkedSource_; }
+    DataSource* linkedSource() const { return hook_.source(); }
     // Rows, filter, open/close or the field list changed: redraw everything.
     virtual void dataSetChanged() {}
     // A value of the current row changed (field null: several fields).
@@ -29,7 +30,7 @@ public:
     virtual void scrolled() {}
     // Browse/edit/insert/inactive changed.
     virtual void stateChanged() {}
-    // The source was given another dataset (or none).
+    // The source was given another dataset (or none), or the source itself is gone.
     virtual void dataSetReplaced() {}
     // Before a row is posted: a control writes the text still pending in its editor
     // into the field (as a grid's in-place editor does when the row is finished).
@@ -40,24 +41,22 @@ protected:
     bool linkTo(DataSource* source);
 
 private:
-    DataSource* linkedSource_ = nullptr;
+    friend class DataSource;
+    Hooks<DataSource, DataLink>::Hook hook_{this};
 };
 
 class DataSource : public Component {
 public:
-    explicit DataSource(std::string name, ComponentRegistry* owner = nullptr, ClientDataSet* dataSet = nullptr);
-    ~DataSource() override;
+    explicit DataSource(std::string name, ClientDataSet* dataSet = nullptr);
+    ~DataSource() override;   // its controls are left with no source, and told so
 
-    ClientDataSet* dataSet() const { return dataSet_; }
+    ClientDataSet* dataSet() const { return dataSetHook_.source(); }
     void setDataSet(ClientDataSet* ds);
     // An edit starts by itself when a control writes into a row in browse state.
     bool autoEdit = true;
     // Puts the dataset in edit state when autoEdit allows it (browse only); returns whether
     // it is then in edit or insert state.
     bool edit();
-
-    void addLink(DataLink* link);
-    void removeLink(DataLink* link);
 
     // Called by the dataset.
     void notifyDataSetChanged();
@@ -66,9 +65,12 @@ public:
     void notifyStateChanged();
     void notifyUpdateData();
 
+    using DataSetHooks = Hooks<ClientDataSet, DataSource>;
+
 private:
-    ClientDataSet* dataSet_ = nullptr;
-    std::vector<DataLink*> links_;
+    friend class DataLink;
+    Hooks<DataSource, DataLink> links_{this};
+    DataSetHooks::Hook dataSetHook_{this};
 };
 
 } // namespace plat::data

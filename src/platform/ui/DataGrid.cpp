@@ -224,11 +224,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(std::make_uniqu
     setFlat(false);
 }
 
-DataGrid::~DataGrid()
-{
-    model_->setDataSource(nullptr);
-    setModel(nullptr);
-}
+// The model leaves its data source by itself when it goes.
+DataGrid::~DataGrid() { setModel(nullptr); }
 
 void DataGrid::setDataSource(plat::data::DataSource* source) { model_->setDataSource(source); }
 

@@ -17,9 +17,11 @@ TEST_F(DataTest, PersistentFieldsHoldTheirColumnsAndIgnoreTheRest)
     EXPECT_FALSE(c.CPuntosPTVT_NOM.asString().empty());
 }
 
+using DC = pos::db::DataComponents;
+
 struct BindCase {
     const char* what;
-    const char* dataSet;
+    plat::data::ClientDataSet DC::*dataSet;
     const char* sql;
     const char* error;   // nullptr: opens
 };
@@ -29,8 +31,7 @@ class BindingErrors : public DataTest, public ::testing::WithParamInterface<Bind
 TEST_P(BindingErrors, OpenFailsWithThePlatformText)
 {
     auto& c = components();
-    auto* ds = dynamic_cast<plat::data::ClientDataSet*>(c.components.find(GetParam().dataSet));
-    ASSERT_NE(ds, nullptr);
+    plat::data::ClientDataSet* ds = &(c.*GetParam().dataSet);
     ds->commandText = GetParam().sql;
     if (GetParam().error) {
         EXPECT_EQ(errorOf([&] { ds->open(); }), GetParam().error);
@@ -45,16 +46,16 @@ TEST_P(BindingErrors, OpenFailsWithThePlatformText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BindingErrors,
     ::testing::Values(
-        BindCase{"ErrorListingWithoutCodigo", "CError",
+        BindCase{"ErrorListingWithoutCodigo", &DC::CError,
                  "select erro_cadena, 'x' as Interfaz from errores", "CError: Field 'Descripci\xF3n' not found"},
-        BindCase{"ResultWithoutVer", "CRepArticulos", "select 1 as IDC, 0 as ERROR from rdb$database",
+        BindCase{"ResultWithoutVer", &DC::CRepArticulos, "select 1 as IDC, 0 as ERROR from rdb$database",
                  "CRepArticulos: Field 'VER' not found"},
-        BindCase{"TextInIntegerField", "CRepArticulos",
+        BindCase{"TextInIntegerField", &DC::CRepArticulos,
                  "select 'S' as VER, 1 as IDC, 'abc' as ERROR from rdb$database",
                  "CRepArticulos: Type mismatch for field 'ERROR', expecting: Integer actual: String"},
-        BindCase{"IntegerInFixedText", "CRepArticulos", "select 7 as VER, 1 as IDC, 0 as ERROR from rdb$database",
+        BindCase{"IntegerInFixedText", &DC::CRepArticulos, "select 7 as VER, 1 as IDC, 0 as ERROR from rdb$database",
                  "CRepArticulos: Type mismatch for field 'VER', expecting: FixedChar actual: Integer"},
-        BindCase{"WiderTextOpens", "CError",
+        BindCase{"WiderTextOpens", &DC::CError,
                  "select cast('a very long code, longer than twenty' as varchar(200)) as erro_codigo, "
                  "erro_cadena, 'x' as Interfaz from errores",
                  nullptr}),

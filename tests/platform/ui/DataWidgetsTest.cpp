@@ -308,6 +308,36 @@ TEST_F(DataWidgetTest, LookupPickerListsTheRowsAndChoosingOneMovesTheDataset)
     EXPECT_EQ(pto->text(), "");
 }
 
+// The window's data components go before its widgets: each control lets go of its source
+// by itself and shows nothing, with nobody detaching it.
+TEST_F(DataWidgetTest, ControlsOutlivingTheirDataComponentsAreLeftEmpty)
+{
+    auto* grid = new DataGrid(window.get());
+    grid->setDataSource(&dc->DAjuste);
+    auto* nav = new DbNavigator(window.get());
+    nav->setDataSource(&dc->DAjuste);
+    auto* pto = new LookupComboBox(window.get());
+    pto->setListSource(&dc->DPuntos);
+    pto->setKeyField("PTVT_ID");
+    pto->setListField("PTVT_NOM");
+    dc->CAjuste.open();
+    dc->CPuntos.open();
+    showWindow();
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    ASSERT_TRUE(nav->button(DbNavigator::nbNext)->isEnabled());
+    ASSERT_EQ(pto->count(), 3);
+
+    dc.reset();
+    EXPECT_EQ(grid->dataSource(), nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(nav->dataSource(), nullptr);
+    EXPECT_FALSE(nav->button(DbNavigator::nbNext)->isEnabled());
+    EXPECT_EQ(pto->listSource(), nullptr);
+    EXPECT_EQ(pto->count(), 0);
+    QTest::keyClick(grid, Qt::Key_Down);   // and keys on them reach nothing gone
+    window->repaint();
+}
+
 TEST_F(DataWidgetTest, CaptionPanelLaysTheGridAndNavigatorUnderItsBar)
 {
     auto* panel = new plat::ui::CaptionPanel(window.get());
