@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 using namespace plat::registry;
@@ -38,13 +40,16 @@ protected:
     void writeHive(const std::string& body) { config_test::writeBytes(hivePath(), config_test::kHiveHeader + body); }
     std::string hivePath() const { return dir_.file("HKLM.reg"); }
 
-    bool opens(const std::string& key)
+    // A read-only accessor on HKEY_LOCAL_MACHINE as this test's export holds it.
+    std::unique_ptr<Registry> localMachine() const
     {
-        Registry reg(KEY_READ);
-        reg.setLocalMachineHive(hivePath());
-        reg.setRootKey(HKEY_LOCAL_MACHINE);
-        return reg.OpenKey(key, false);
+        auto reg = std::make_unique<Registry>(KEY_READ);
+        reg->setLocalMachineHive(hivePath());
+        reg->setRootKey(HKEY_LOCAL_MACHINE);
+        return reg;
     }
+
+    bool opens(const std::string& key) { return localMachine()->OpenKey(key, false); }
 
     TempDir dir_;
 };
@@ -59,9 +64,8 @@ RegKeyRead parseRegFile(const std::string& text)
 TEST_F(RegistryHive, ReadString)
 {
     writeHive(kHive);
-    Registry reg(KEY_READ);
-    reg.setLocalMachineHive(hivePath());
-    reg.setRootKey(HKEY_LOCAL_MACHINE);
+    const auto regp = localMachine();
+    Registry& reg = *regp;
     ASSERT_TRUE(reg.OpenKey("\\Software\\Veltro\\Tarnix2018", false));
 
     struct Row {
@@ -90,9 +94,8 @@ TEST_F(RegistryHive, ReadString)
 TEST_F(RegistryHive, OtherTypesWithDataAreInvalid)
 {
     writeHive(kHive);
-    Registry reg(KEY_READ);
-    reg.setLocalMachineHive(hivePath());
-    reg.setRootKey(HKEY_LOCAL_MACHINE);
+    const auto regp = localMachine();
+    Registry& reg = *regp;
     ASSERT_TRUE(reg.OpenKey("\\Software\\Veltro\\Tarnix2018", false));
     for (const char* name : {"Numero", "Binario", "Lista"}) {
         SCOPED_TRACE(name);
@@ -115,9 +118,8 @@ TEST_F(RegistryHive, KeyPaths)
     EXPECT_FALSE(opens("\\Software\\Veltro\\Tarnix"));
     EXPECT_FALSE(opens("\\Software\\Otro"));       // a key of another root key
 
-    Registry reg(KEY_READ);
-    reg.setLocalMachineHive(hivePath());
-    reg.setRootKey(HKEY_LOCAL_MACHINE);
+    const auto regp = localMachine();
+    Registry& reg = *regp;
     ASSERT_TRUE(reg.OpenKey("\\Software", false));
     EXPECT_TRUE(reg.OpenKey("Veltro\\Tarnix2018", false));   // relative to the open key
     EXPECT_EQ(reg.ReadString("Vacio"), "");
@@ -272,9 +274,8 @@ TEST_F(RegistryHive, GeneratedExports)
     writeHive("[HKEY_LOCAL_MACHINE\\" + deep + "]\r\n\"Deep\"=\"yes\"\r\n" + removals + values +
               "[-HKEY_LOCAL_MACHINE\\Software\\K7]\r\n");
 
-    Registry reg(KEY_READ);
-    reg.setLocalMachineHive(hivePath());
-    reg.setRootKey(HKEY_LOCAL_MACHINE);
+    const auto regp = localMachine();
+    Registry& reg = *regp;
     ASSERT_TRUE(reg.OpenKey("\\" + deep, false));
     EXPECT_EQ(reg.ReadString("Deep"), "yes");
     ASSERT_TRUE(reg.OpenKey("\\Software", false));
