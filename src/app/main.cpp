@@ -11,6 +11,7 @@
 #include "db/Tarnix.h"
 #include "platform/text/Text.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBoxesQt.h"
 #include "posting/Tfquellar.h"
 
@@ -22,8 +23,7 @@ namespace {
 // that it never closes under a handler still at work.
 void closeOnSignal(pos::posting::Tfquellar* const& window)
 {
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
+    plat::ui::closeDroppedDownLists();
     if (QWidget* modal = QApplication::activeModalWidget()) {
         QObject::connect(modal, &QObject::destroyed, qApp,
                          [&window] { QTimer::singleShot(0, qApp, [&window] { closeOnSignal(window); }); });
