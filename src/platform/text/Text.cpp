@@ -1,5 +1,7 @@
 #include "platform/text/Text.h"
 
+#include "platform/text/Cp1252.h"
+
 #include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -14,10 +16,6 @@ namespace plat::text {
 
 namespace {
 
-// Qt's codec (ICU) maps all 256 bytes, the five bytes Windows leaves undefined included
-// (to U+0081, U+008D, ...), so any byte string survives the trip to the screen and back.
-constexpr const char* kCodePage = "windows-1252";
-
 std::mutex overrideMutex;
 QString& overridePattern()
 {
@@ -29,37 +27,12 @@ QString& overridePattern()
 
 QString fromCp1252(const std::string& bytes)
 {
-    QStringDecoder decoder(kCodePage);
-    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return Cp1252::fromBytes(bytes).toQString();
 }
 
 std::string toCp1252(const QString& text)
 {
-    {
-        QStringEncoder encoder(kCodePage);
-        const QByteArray out = encoder.encode(text);
-        if (!encoder.hasError())
-            return std::string(out.constData(), size_t(out.size()));
-    }
-    // Something is not in the code page. The codec would put its own substitute (0x1A)
-    // there; the tool shows "?" like the platform does, one per character (a surrogate
-    // pair is one character), so encode code point by code point.
-    std::string result;
-    result.reserve(size_t(text.size()));
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype len = 1;
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            len = 2;
-        QStringEncoder one(kCodePage);
-        const QByteArray b = one.encode(QStringView(text).mid(i, len));
-        if (one.hasError() || b.size() != 1)
-            result += '?';
-        else
-            result += b.at(0);
-        i += len;
-    }
-    return result;
+    return Cp1252::fromQString(text).bytes();
 }
 
 std::string quotedStr(const std::string& text)

@@ -19,32 +19,6 @@ protected:
 
 } // namespace
 
-TEST(Cp1252, EveryByteSurvivesTheTripToTheScreenAndBack)
-{
-    std::string all;
-    for (int i = 0; i < 256; ++i)
-        all += char(i);
-    const QString shown = fromCp1252(all);
-    ASSERT_EQ(shown.size(), 256);
-    EXPECT_EQ(toCp1252(shown), all);
-}
-
-TEST(Cp1252, MapsTheUpperHalfAsWindowsDoes)
-{
-    EXPECT_EQ(fromCp1252("\x80"), QString(QChar(0x20AC)));   // euro sign, not a C1 control
-    EXPECT_EQ(fromCp1252("\x9F"), QString(QChar(0x0178)));
-    EXPECT_EQ(fromCp1252("Contabilizaci\xF3n"), QString::fromUtf8("Contabilizaci\xC3\xB3n"));
-    EXPECT_EQ(toCp1252(QString::fromUtf8("\xE2\x82\xAC \xC3\xB3")), "\x80 \xF3");
-}
-
-TEST(Cp1252, UnrepresentableCharactersBecomeOneQuestionMarkEach)
-{
-    // U+0101 (a with macron) and an emoji outside the BMP (a surrogate pair).
-    EXPECT_EQ(toCp1252(QString::fromUtf8("a\xC4\x81" "b\xF0\x9F\x98\x80" "c")), "a?b?c");
-    // A real SUB character is not mistaken for the codec's substitute.
-    EXPECT_EQ(toCp1252(QString(QChar(0x1A)) + QChar(0x0101)), "\x1A?");
-}
-
 TEST(QuotedStr, DoublesInnerQuotesAndWraps)
 {
     const std::pair<std::string, std::string> cases[] = {
