@@ -25,7 +25,7 @@ void Tfquellar::CiaExit()
         return;
 
     m_ui->Panel5->setCaption(plat::text::fromCp1252(texts::kConnectingHead) + company +
-                       plat::text::fromCp1252(texts::kConnectingTail));
+                             plat::text::fromCp1252(texts::kConnectingTail));
     m_ui->Panel5->setVisible(true);
     Repaint();
 
@@ -33,8 +33,8 @@ void Tfquellar::CiaExit()
     // The setter replaces each entry in its place, so "password" takes the preset
     // "Password" line's position and the list keeps its order.
     m_data.Tarnix->params.setValue("Database",
-                            plat::text::toCp1252(m_ui->Servidor->currentText() + QStringLiteral("/datos/") +
-                                                 company + QStringLiteral("/tarnix.fdb")));
+                                   plat::text::toCp1252(m_ui->Servidor->currentText() + QStringLiteral("/datos/") +
+                                                        company + QStringLiteral("/tarnix.fdb")));
     m_data.Tarnix->params.setValue("User_Name", plat::text::toCp1252(user));
     m_data.Tarnix->params.setValue("password", plat::text::toCp1252(password));
     // Before the attempt: a failed one leaves these parameters for the next access, which

@@ -29,7 +29,8 @@ void Tfquellar::SpeedButton3Click()
         m_data.CPuntos.locate("PTVT_NOM", m_ui->Pto->text());
 
     const std::string statement = pos::db::sqlcontabiliza(
-        m_ui->EFecIni->date(), pos::db::PointOfSaleKey{m_data.CPuntosPREF_PRE.asString(), m_data.CPuntosPTVT_ID.asString()},
+        m_ui->EFecIni->date(),
+        pos::db::PointOfSaleKey{m_data.CPuntosPREF_PRE.asString(), m_data.CPuntosPTVT_ID.asString()},
         m_data.CborrarRunner);
 
     m_data.CRepArticulos.close();

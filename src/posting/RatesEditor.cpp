@@ -72,8 +72,9 @@ std::string Tfquellar::refusedRates() const
         const std::string why = r.why == ClientDataSet::Refusal::Why::RowChanged    ? texts::kRowChangedByAnother
                                 : r.why == ClientDataSet::Refusal::Why::SeveralRows ? texts::rowMatchedSeveral(r.rowsMatched)
                                                                                     : r.reason();
-        out += texts::ratesRefusedChange(action, shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_PORC.index()))),
-                                         shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_FACTOR.index()))), why);
+        out += texts::ratesRefusedChange(
+            action, shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_PORC.index()))),
+            shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_FACTOR.index()))), why);
     }
     return out;
 }
@@ -85,8 +86,8 @@ void Tfquellar::saveAndCloseRates()
     // editor, then the editor closes as after any save: keeping it would only offer the
     // same refused changes again, and the next F5 reads the day afresh.
     if (m_data.CAjuste.lastRefusalCount() > 0)
-        plat::ui::messageBoxes().showError(texts::ratesNotSaved(plat::text::dateToStr(ratesDay_), m_data.CAjuste.lastChangeCount()) +
-                                           refusedRates());
+        plat::ui::messageBoxes().showError(
+            texts::ratesNotSaved(plat::text::dateToStr(ratesDay_), m_data.CAjuste.lastChangeCount()) + refusedRates());
     m_ui->AdvPanel1->setVisible(false);
     m_data.CAjuste.close();
 }
@@ -101,7 +102,8 @@ void Tfquellar::saveRatesBeforeRun()
     // later save sends them again (a refused deletion could then remove a row that the
     // operator never saw); and the run does not start, so the operator learns of them
     // before posting.
-    const std::string text = texts::ratesPartlySaved(plat::text::dateToStr(ratesDay_), m_data.CAjuste.lastRefusalCount(),
+    const std::string text = texts::ratesPartlySaved(plat::text::dateToStr(ratesDay_),
+                                                     m_data.CAjuste.lastRefusalCount(),
                                                      m_data.CAjuste.lastChangeCount()) +
                              refusedRates();
     m_data.CAjuste.close();

@@ -118,8 +118,8 @@ void Tfquellar::setUpLook()
         l->adjustSize();
 
     // Where children overlap, each lies above those raised before it.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Panel1, m_ui->GroupBox2, m_ui->Panel2, m_ui->Panel3, m_ui->Panel5,
-                                                      m_ui->GroupBox1, m_ui->AdvPanel1})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Panel1, m_ui->GroupBox2, m_ui->Panel2, m_ui->Panel3,
+                                                      m_ui->Panel5, m_ui->GroupBox1, m_ui->AdvPanel1})
         w->raise();
     m_ui->Panel5->hide();
     m_ui->AdvPanel1->hide();
@@ -161,7 +161,8 @@ void Tfquellar::setUpData()
     m_ui->DBNavigator1->setDataSource(&m_data.DAjuste);
     m_ui->DBNavigator1->setVisibleButtons(plat::ui::DbNavigator::kDefaultButtons);
 
-    // The hourglass while the connection opens: a database call holds the loop.
+    // The hourglass while the connection opens: a database call holds the loop. It
+    // reaches nothing of the window, so nothing needs to take it back as the window goes.
     m_data.Tarnix->onBusy = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -172,8 +173,10 @@ void Tfquellar::setUpData()
 
 void Tfquellar::bindHandlers()
 {
-    connect(m_ui->SpeedButton3, &QToolButton::clicked, this, [this] { plat::ui::guarded([this] { SpeedButton3Click(); }); });
-    connect(m_ui->SpeedButton2, &QToolButton::clicked, this, [this] { plat::ui::guarded([this] { SpeedButton2Click(); }); });
+    connect(m_ui->SpeedButton3, &QToolButton::clicked, this,
+            [this] { plat::ui::guarded([this] { SpeedButton3Click(); }); });
+    connect(m_ui->SpeedButton2, &QToolButton::clicked, this,
+            [this] { plat::ui::guarded([this] { SpeedButton2Click(); }); });
 
     // Cia's exit: the focus moved from Cia to another control of this window. Switching to
     // another application, a popup or a message box leaves the focus outside the window
