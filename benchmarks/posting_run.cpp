@@ -26,6 +26,7 @@
 #include "platform/ui/RecordingMessageBoxes.h"
 #include "posting/PostingTexts.h"
 #include "posting/Tfquellar.h"
+#include "posting/WindowControls.h"
 #include "support/CompanyDb.h"
 
 namespace {
@@ -103,13 +104,14 @@ int main(int argc, char** argv)
 
     plat::ui::RecordingMessageBoxes boxes;
     pos::posting::Tfquellar w;
+    const postest::WindowControls ui(w);
     w.show();
     QApplication::processEvents();
-    w.Servidor->clear();
-    w.Servidor->addItem(QString::fromStdString(db.root()));
-    w.Servidor->setCurrentIndex(0);
-    w.Tusua->setText(QString::fromStdString(db.user()));
-    w.TClave->setText(QString::fromStdString(db.password()));
+    ui.Servidor->clear();
+    ui.Servidor->addItem(QString::fromStdString(db.root()));
+    ui.Servidor->setCurrentIndex(0);
+    ui.Tusua->setText(QString::fromStdString(db.user()));
+    ui.TClave->setText(QString::fromStdString(db.password()));
 
     std::vector<double> tool, isql, ratio;
     std::string expected;
@@ -120,10 +122,10 @@ int main(int argc, char** argv)
 
         double toolMs = 0, isqlRunMs = 0;
         const auto runTool = [&] {
-            w.Cia->setText(QString::fromStdString(code));
+            ui.Cia->setText(QString::fromStdString(code));
             w.CiaExit();
-            w.EFecIni->setDate(QDate(2025, 3, 3));
-            w.Pto->setKeyValue("1");
+            ui.EFecIni->setDate(QDate(2025, 3, 3));
+            ui.Pto->setKeyValue("1");
             boxes.clear();
             const auto t0 = Clock::now();
             w.SpeedButton3Click();

@@ -17,6 +17,7 @@
 
 #include "platform/ui/RecordingMessageBoxes.h"
 #include "posting/Tfquellar.h"
+#include "posting/WindowControls.h"
 
 #include "IsqlClock.h"
 #include "support/CompanyDb.h"
@@ -76,33 +77,34 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     plat::ui::RecordingMessageBoxes boxes;
     pos::posting::Tfquellar w;
+    const postest::WindowControls ui(w);
     w.showAtStart();
     QApplication::processEvents();
     report("window shown", memoryNow());
 
-    w.Servidor->clear();
-    w.Servidor->addItem(QString::fromStdString(db.serverEntry()));
-    w.Servidor->setCurrentIndex(0);
-    w.Tusua->setText(QString::fromStdString(db.user()));
-    w.TClave->setText(QString::fromStdString(db.password()));
-    w.Cia->setText(QStringLiteral("01"));
+    ui.Servidor->clear();
+    ui.Servidor->addItem(QString::fromStdString(db.serverEntry()));
+    ui.Servidor->setCurrentIndex(0);
+    ui.Tusua->setText(QString::fromStdString(db.user()));
+    ui.TClave->setText(QString::fromStdString(db.password()));
+    ui.Cia->setText(QStringLiteral("01"));
     w.CiaExit();
     w.repaint();
     QApplication::processEvents();
-    if (!w.SpeedButton3->isEnabled()) {
+    if (!ui.SpeedButton3->isEnabled()) {
         std::fprintf(stderr, "login failed: %s\n", boxes.lastText().c_str());
         return 1;
     }
     report("after login", memoryNow());
 
-    w.EFecIni->setDate(QDate(2020, 1, 1).addDays(500));
+    ui.EFecIni->setDate(QDate(2020, 1, 1).addDays(500));
     press(w, Qt::Key_F5);
-    if (!w.AdvPanel1->isVisible()) {
+    if (!ui.AdvPanel1->isVisible()) {
         std::fprintf(stderr, "F5 did not open the editor: %s\n", boxes.lastText().c_str());
         return 1;
     }
     const Memory afterOpen = memoryNow();
-    report(("after F5 (" + std::to_string(w.CAjuste.recordCount()) + " rows of the day shown)").c_str(), afterOpen);
+    report(("after F5 (" + std::to_string(w.data().CAjuste.recordCount()) + " rows of the day shown)").c_str(), afterOpen);
 
     press(w, Qt::Key_F5);
     const Memory afterSave = memoryNow();

@@ -2,6 +2,7 @@
 // company's database and readies the window for posting.
 #include "posting/PostingTexts.h"
 #include "posting/Tfquellar.h"
+#include "ui_fquellar.h"
 
 #include <QDate>
 
@@ -13,44 +14,44 @@ namespace pos::posting {
 void Tfquellar::CiaExit()
 {
     // In this order, stopping at the first empty one; blanks count as filled.
-    const QString company = Cia->text();
+    const QString company = m_ui->Cia->text();
     if (company.isEmpty())
         return;
-    const QString user = Tusua->text();
+    const QString user = m_ui->Tusua->text();
     if (user.isEmpty())
         return;
-    const QString password = TClave->text();
+    const QString password = m_ui->TClave->text();
     if (password.isEmpty())
         return;
 
-    Panel5->setCaption(plat::text::fromCp1252(texts::kConnectingHead) + company +
-                       plat::text::fromCp1252(texts::kConnectingTail));
-    Panel5->setVisible(true);
+    m_ui->Panel5->setCaption(plat::text::fromCp1252(texts::kConnectingHead) + company +
+                             plat::text::fromCp1252(texts::kConnectingTail));
+    m_ui->Panel5->setVisible(true);
     Repaint();
 
-    Tarnix->setConnected(false);
+    m_data.Tarnix->setConnected(false);
     // The setter replaces each entry in its place, so "password" takes the preset
     // "Password" line's position and the list keeps its order.
-    Tarnix->params.setValue("Database",
-                            plat::text::toCp1252(Servidor->currentText() + QStringLiteral("/datos/") +
-                                                 company + QStringLiteral("/tarnix.fdb")));
-    Tarnix->params.setValue("User_Name", plat::text::toCp1252(user));
-    Tarnix->params.setValue("password", plat::text::toCp1252(password));
+    m_data.Tarnix->params.setValue("Database",
+                                   plat::text::toCp1252(m_ui->Servidor->currentText() + QStringLiteral("/datos/") +
+                                                        company + QStringLiteral("/tarnix.fdb")));
+    m_data.Tarnix->params.setValue("User_Name", plat::text::toCp1252(user));
+    m_data.Tarnix->params.setValue("password", plat::text::toCp1252(password));
     // Before the attempt: a failed one leaves these parameters for the next access, which
     // opens the connection by itself.
-    leaveDatabase(Tarnix->database());
-    Tarnix->setConnected(true);
+    leaveDatabase(m_data.Tarnix->database());
+    m_data.Tarnix->setConnected(true);
 
-    EFecIni->setEnabled(true);
-    EFecIni->setDate(QDate::currentDate());
+    m_ui->EFecIni->setEnabled(true);
+    m_ui->EFecIni->setDate(QDate::currentDate());
     // Read once for each database: the same database again keeps the list it gave.
-    if (!CPuntos.active()) {
-        CPuntos.open();
-        pointsDatabase_ = Tarnix->database();
+    if (!m_data.CPuntos.active()) {
+        m_data.CPuntos.open();
+        pointsDatabase_ = m_data.Tarnix->database();
     }
-    Panel5->setVisible(false);
-    EFecIni->setFocus();
-    SpeedButton3->setEnabled(true);
+    m_ui->Panel5->setVisible(false);
+    m_ui->EFecIni->setFocus();
+    m_ui->SpeedButton3->setEnabled(true);
 }
 
 // Drops what the window read from another database than `next`: the list of points, so
@@ -59,12 +60,12 @@ void Tfquellar::CiaExit()
 // that match the other company's by chance). The same database keeps both.
 void Tfquellar::leaveDatabase(const std::string& next)
 {
-    if (CPuntos.active() && pointsDatabase_ != next)
-        CPuntos.close();
-    if (CAjuste.active() && ratesDatabase_ != next) {
-        const bool unsaved = CAjuste.changeCount() > 0 || CAjuste.modified();
-        AdvPanel1->setVisible(false);
-        CAjuste.close();
+    if (m_data.CPuntos.active() && pointsDatabase_ != next)
+        m_data.CPuntos.close();
+    if (m_data.CAjuste.active() && ratesDatabase_ != next) {
+        const bool unsaved = m_data.CAjuste.changeCount() > 0 || m_data.CAjuste.modified();
+        m_ui->AdvPanel1->setVisible(false);
+        m_data.CAjuste.close();
         if (unsaved)
             plat::ui::messageBoxes().showMessage(texts::ratesOfOtherDatabaseDropped(ratesDatabase_));
     }

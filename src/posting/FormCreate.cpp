@@ -1,5 +1,6 @@
 // The creation handler: the server list into ServerList, then into the server picker.
 #include "posting/Tfquellar.h"
+#include "ui_fquellar.h"
 
 #include <QStringList>
 
@@ -20,9 +21,9 @@ void Tfquellar::FormCreate()
     items.reserve(static_cast<int>(ServerList.size()));
     for (const std::string& entry : ServerList)
         items << plat::text::fromCp1252(entry);
-    Servidor->clear();
-    Servidor->addItems(items);
-    Servidor->setCurrentIndex(0);   // nothing selected when the list is empty
+    m_ui->Servidor->clear();
+    m_ui->Servidor->addItems(items);
+    m_ui->Servidor->setCurrentIndex(0);   // nothing selected when the list is empty
 }
 
 } // namespace pos::posting

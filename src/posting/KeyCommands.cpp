@@ -1,5 +1,6 @@
 // The window's keys (F2 run, F5 rates editor, Esc close) and its closing.
 #include "posting/Tfquellar.h"
+#include "ui_fquellar.h"
 
 namespace pos::posting {
 
@@ -19,18 +20,18 @@ void Tfquellar::FormKeyDown(unsigned short& Key, ShiftState Shift)
     // has done anything.
     if (Key == VK_F2 || Key == VK_F5) {
         closeDroppedDownLists();
-        EFecIni->acceptEntry();
+        m_ui->EFecIni->acceptEntry();
     }
 
     // Three separate tests on a key that never changes: one press starts one command.
     if (Key == VK_F2) {
-        if (AdvPanel1->isVisibleTo(this))
+        if (m_ui->AdvPanel1->isVisibleTo(this))
             saveRatesBeforeRun();
         // Also while the run button is still disabled.
         SpeedButton3Click();
     }
     if (Key == VK_F5) {
-        if (AdvPanel1->isVisibleTo(this))
+        if (m_ui->AdvPanel1->isVisibleTo(this))
             saveAndCloseRates();
         else
             openRatesEditor();
@@ -43,8 +44,8 @@ void Tfquellar::SpeedButton2Click() { close(); }
 
 void Tfquellar::FormClose(CloseAction& Action)
 {
-    CRepArticulos.close();
-    CPuntos.close();
+    m_data.CRepArticulos.close();
+    m_data.CPuntos.close();
     Action = CloseAction::caFree;
 }
 

@@ -4,6 +4,7 @@
 // refused is dropped with the editor, never sent again.
 #include "posting/PostingTexts.h"
 #include "posting/Tfquellar.h"
+#include "ui_fquellar.h"
 
 #include "platform/data/DatabaseError.h"
 #include "platform/text/Text.h"
@@ -32,78 +33,80 @@ std::string shown(const plat::sql::Value& v)
 
 void Tfquellar::openRatesEditor()
 {
-    const QDate day = EFecIni->date();
-    CAjuste.setFilter("AJCI_FECINI = " + plat::text::quotedStr(plat::text::dateToStr(day)));
-    CAjuste.setFiltered(true);
-    if (!CAjuste.active()) {
-        CAjuste.open();
+    const QDate day = m_ui->EFecIni->date();
+    m_data.CAjuste.setFilter("AJCI_FECINI = " + plat::text::quotedStr(plat::text::dateToStr(day)));
+    m_data.CAjuste.setFiltered(true);
+    if (!m_data.CAjuste.active()) {
+        m_data.CAjuste.open();
         // Opening on a closed connection opens it with the parameters it holds now.
-        ratesDatabase_ = Tarnix->database();
+        ratesDatabase_ = m_data.Tarnix->database();
     }
 
     // Every row of the day goes: stored ones become pending deletions, insertions left
     // from an earlier opening are dropped. Other days are never shown, so never touched.
-    while (!CAjuste.eof())
-        CAjuste.deleteRecord();
+    while (!m_data.CAjuste.eof())
+        m_data.CAjuste.deleteRecord();
 
     for (const DefaultRate& d : kDefaultRates) {
-        CAjuste.insert();
-        CAjusteAJCI_ID.setAsInteger(0);
-        CAjusteAJCI_FECINI.setAsDate(day);
-        CAjusteAJCI_FECFIN.setAsDate(day);
-        CAjusteAJCI_PORC.setAsCurrency(d.rate);
-        CAjusteAJCI_FACTOR.setAsCurrency(d.factor);
-        CAjuste.post();
+        m_data.CAjuste.insert();
+        m_data.CAjusteAJCI_ID.setAsInteger(0);
+        m_data.CAjusteAJCI_FECINI.setAsDate(day);
+        m_data.CAjusteAJCI_FECFIN.setAsDate(day);
+        m_data.CAjusteAJCI_PORC.setAsCurrency(d.rate);
+        m_data.CAjusteAJCI_FACTOR.setAsCurrency(d.factor);
+        m_data.CAjuste.post();
     }
 
     ratesDay_ = day;
-    AdvPanel1->setVisible(true);
+    m_ui->AdvPanel1->setVisible(true);
 }
 
 // One line for each change the last save refused: which rate, and why.
 std::string Tfquellar::refusedRates() const
 {
     std::string out;
-    for (const ClientDataSet::Refusal& r : CAjuste.lastRefusals()) {
+    for (const ClientDataSet::Refusal& r : m_data.CAjuste.lastRefusals()) {
         const char* action = r.change == ClientDataSet::Refusal::Change::Deletion ? texts::kRateDeletion
                              : r.change == ClientDataSet::Refusal::Change::Update ? texts::kRateUpdate
                                                                                    : texts::kRateInsertion;
         const std::string why = r.why == ClientDataSet::Refusal::Why::RowChanged    ? texts::kRowChangedByAnother
                                 : r.why == ClientDataSet::Refusal::Why::SeveralRows ? texts::rowMatchedSeveral(r.rowsMatched)
                                                                                     : r.reason();
-        out += texts::ratesRefusedChange(action, shown(r.row.at(static_cast<std::size_t>(CAjusteAJCI_PORC.index()))),
-                                         shown(r.row.at(static_cast<std::size_t>(CAjusteAJCI_FACTOR.index()))), why);
+        out += texts::ratesRefusedChange(
+            action, shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_PORC.index()))),
+            shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_FACTOR.index()))), why);
     }
     return out;
 }
 
 void Tfquellar::saveAndCloseRates()
 {
-    CAjuste.applyUpdates(0);
+    m_data.CAjuste.applyUpdates(0);
     // A refused row has rolled the whole save back. The operator is told so over the
     // editor, then the editor closes as after any save: keeping it would only offer the
     // same refused changes again, and the next F5 reads the day afresh.
-    if (CAjuste.lastRefusalCount() > 0)
-        plat::ui::messageBoxes().showError(texts::ratesNotSaved(plat::text::dateToStr(ratesDay_), CAjuste.lastChangeCount()) +
-                                           refusedRates());
-    AdvPanel1->setVisible(false);
-    CAjuste.close();
+    if (m_data.CAjuste.lastRefusalCount() > 0)
+        plat::ui::messageBoxes().showError(
+            texts::ratesNotSaved(plat::text::dateToStr(ratesDay_), m_data.CAjuste.lastChangeCount()) + refusedRates());
+    m_ui->AdvPanel1->setVisible(false);
+    m_data.CAjuste.close();
 }
 
 void Tfquellar::saveRatesBeforeRun()
 {
-    AdvPanel1->setVisible(false);
-    CAjuste.applyUpdates(-1);
-    if (CAjuste.lastRefusalCount() == 0)
+    m_ui->AdvPanel1->setVisible(false);
+    m_data.CAjuste.applyUpdates(-1);
+    if (m_data.CAjuste.lastRefusalCount() == 0)
         return;
     // What was accepted is committed. The refused changes go with the dataset, so that no
     // later save sends them again (a refused deletion could then remove a row that the
     // operator never saw); and the run does not start, so the operator learns of them
     // before posting.
-    const std::string text = texts::ratesPartlySaved(plat::text::dateToStr(ratesDay_), CAjuste.lastRefusalCount(),
-                                                     CAjuste.lastChangeCount()) +
+    const std::string text = texts::ratesPartlySaved(plat::text::dateToStr(ratesDay_),
+                                                     m_data.CAjuste.lastRefusalCount(),
+                                                     m_data.CAjuste.lastChangeCount()) +
                              refusedRates();
-    CAjuste.close();
+    m_data.CAjuste.close();
     throw plat::data::DatabaseError(text);
 }
 

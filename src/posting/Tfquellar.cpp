@@ -2,6 +2,7 @@
 // cannot say (fonts, bevels, colours, the grids' columns, the data bindings, the stacking
 // of the overlapping panels), the event bindings, and at the end the creation handler.
 #include "posting/Tfquellar.h"
+#include "ui_fquellar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,29 +52,26 @@ constexpr char kFlatPasswordEdit[] =
 } // namespace
 
 Tfquellar::Tfquellar(QWidget* parent, const pos::db::TarnixPresets& presets)
-    : QWidget(parent), DataComponents(presets)
+    : QWidget(parent),
+      m_ui(new Ui::Tfquellar),
+      m_data(presets),
+      keyPreview_(this, [this](unsigned short& key, plat::ui::ShiftState shift) { FormKeyDown(key, shift); })
 {
-    setupUi(this);
+    m_ui->setupUi(this);
     setUpLook();
     setUpData();
     bindHandlers();
 
     // The first control in tab order has the focus when the window first becomes active.
-    Servidor->setFocus(Qt::OtherFocusReason);
+    m_ui->Servidor->setFocus(Qt::OtherFocusReason);
 
     // The creation handler runs once everything above is joined, before the first show;
     // what it throws is shown and the window is still created.
     plat::ui::guarded([this] { FormCreate(); });
 }
 
-Tfquellar::~Tfquellar()
-{
-    // The data components go before the widgets (they are a later base); their controls
-    // let go of them by themselves. Stop watching focus while the children are torn down.
-    QObject::disconnect(ciaExitWatch_);
-    keyPreview_.reset();
-    Tarnix->onBusy = nullptr;
-}
+// Out of line, where the layout class is complete; member order does the rest.
+Tfquellar::~Tfquellar() = default;
 
 void Tfquellar::setUpLook()
 {
@@ -84,47 +82,47 @@ void Tfquellar::setUpLook()
     setAutoFillBackground(true);
     setFont(pixelFont(kWindowFamilies, 11));
 
-    Panel1->setBevelOuter(plat::ui::BevelPanel::Raised);
-    Panel2->setBevelOuter(plat::ui::BevelPanel::Raised);
-    Panel3->setBevelOuter(plat::ui::BevelPanel::Raised);
+    m_ui->Panel1->setBevelOuter(plat::ui::BevelPanel::Raised);
+    m_ui->Panel2->setBevelOuter(plat::ui::BevelPanel::Raised);
+    m_ui->Panel3->setBevelOuter(plat::ui::BevelPanel::Raised);
 
     // The message panel: raised outside, lowered inside, its caption in navy 13 px.
-    Panel5->setBevelOuter(plat::ui::BevelPanel::Raised);
-    Panel5->setBevelInner(plat::ui::BevelPanel::Lowered);
-    Panel5->setFont(pixelFont(kWindowFamilies, 13));
-    QPalette navy = Panel5->palette();
+    m_ui->Panel5->setBevelOuter(plat::ui::BevelPanel::Raised);
+    m_ui->Panel5->setBevelInner(plat::ui::BevelPanel::Lowered);
+    m_ui->Panel5->setFont(pixelFont(kWindowFamilies, 13));
+    QPalette navy = m_ui->Panel5->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    Panel5->setPalette(navy);
+    m_ui->Panel5->setPalette(navy);
 
     // The editor panel's caption bar: 11 px; the panel draws it in the highlight colours.
-    AdvPanel1->setCaptionFont(pixelFont(kWindowFamilies, 11));
+    m_ui->AdvPanel1->setCaptionFont(pixelFont(kWindowFamilies, 11));
     // Under the bar: the grid takes the height left above the navigator's 18 pixels.
-    DBNavigator1->setFixedHeight(18);
-    AdvPanel1->addControl(DBGridEh2);
-    AdvPanel1->addControl(DBNavigator1);
+    m_ui->DBNavigator1->setFixedHeight(18);
+    m_ui->AdvPanel1->addControl(m_ui->DBGridEh2);
+    m_ui->AdvPanel1->addControl(m_ui->DBNavigator1);
 
-    for (plat::ui::SpeedButton* b : {SpeedButton3, SpeedButton2}) {
+    for (plat::ui::SpeedButton* b : {m_ui->SpeedButton3, m_ui->SpeedButton2}) {
         b->setFont(pixelFont(kNarrowFamilies, 11));
         b->setFocusPolicy(Qt::NoFocus);
     }
 
-    Tusua->setStyleSheet(kFlatEdit);
-    Cia->setStyleSheet(kFlatEdit);
-    TClave->setStyleSheet(kFlatPasswordEdit);
-    TClave->setEchoMode(QLineEdit::Password);
+    m_ui->Tusua->setStyleSheet(kFlatEdit);
+    m_ui->Cia->setStyleSheet(kFlatEdit);
+    m_ui->TClave->setStyleSheet(kFlatPasswordEdit);
+    m_ui->TClave->setEchoMode(QLineEdit::Password);
 
-    plat::ui::configureDatePicker(EFecIni);
+    plat::ui::configureDatePicker(m_ui->EFecIni);
 
     // The labels size themselves to their texts; Label2 keeps its fixed size and wraps.
-    for (QLabel* l : {Label5, Label8, Label9, Label6, Label4, Label7})
+    for (QLabel* l : {m_ui->Label5, m_ui->Label8, m_ui->Label9, m_ui->Label6, m_ui->Label4, m_ui->Label7})
         l->adjustSize();
 
     // Where children overlap, each lies above those raised before it.
-    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, GroupBox2, Panel2, Panel3, Panel5,
-                                                      GroupBox1, AdvPanel1})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Panel1, m_ui->GroupBox2, m_ui->Panel2, m_ui->Panel3,
+                                                      m_ui->Panel5, m_ui->GroupBox1, m_ui->AdvPanel1})
         w->raise();
-    Panel5->hide();
-    AdvPanel1->hide();
+    m_ui->Panel5->hide();
+    m_ui->AdvPanel1->hide();
 }
 
 void Tfquellar::setUpData()
@@ -132,39 +130,40 @@ void Tfquellar::setUpData()
     using plat::text::fromCp1252;
     using plat::ui::GridColumn;
 
-    Pto->setListSource(&DPuntos);
-    Pto->setKeyField("PTVT_ID");
-    Pto->setListField("PTVT_NOM");
+    m_ui->Pto->setListSource(&m_data.DPuntos);
+    m_ui->Pto->setKeyField("PTVT_ID");
+    m_ui->Pto->setListField("PTVT_NOM");
 
     // The titles are the fields' display labels (INTERFAZ has none: its column name).
-    DBGridEh1->setDataSource(&DError);
-    DBGridEh1->setColumns({
-        GridColumn{"ERRO_CODIGO", fromCp1252(CErrorERRO_CODIGO.displayName()), -1},
-        GridColumn{"ERRO_CADENA", fromCp1252(CErrorERRO_CADENA.displayName()), 90},
-        GridColumn{"INTERFAZ", fromCp1252(CErrorINTERFAZ.displayName()), 120},
+    m_ui->DBGridEh1->setDataSource(&m_data.DError);
+    m_ui->DBGridEh1->setColumns({
+        GridColumn{"ERRO_CODIGO", fromCp1252(m_data.CErrorERRO_CODIGO.displayName()), -1},
+        GridColumn{"ERRO_CADENA", fromCp1252(m_data.CErrorERRO_CADENA.displayName()), 90},
+        GridColumn{"INTERFAZ", fromCp1252(m_data.CErrorINTERFAZ.displayName()), 120},
     });
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setAutoFitColumns(true);
-    DBGridEh1->setFlat(true);
-    DBGridEh1->setEnabled(false);
+    m_ui->DBGridEh1->setReadOnly(true);
+    m_ui->DBGridEh1->setAutoFitColumns(true);
+    m_ui->DBGridEh1->setFlat(true);
+    m_ui->DBGridEh1->setEnabled(false);
 
-    DBGridEh2->setDataSource(&DAjuste);
-    DBGridEh2->setColumns({
-        GridColumn{"AJCI_FECINI", fromCp1252(CAjusteAJCI_FECINI.displayName()), -1},
-        GridColumn{"AJCI_FECFIN", fromCp1252(CAjusteAJCI_FECFIN.displayName()), -1},
-        GridColumn{"AJCI_PORC", fromCp1252(CAjusteAJCI_PORC.displayName()), 59},
-        GridColumn{"AJCI_FACTOR", fromCp1252(CAjusteAJCI_FACTOR.displayName()), 63},
+    m_ui->DBGridEh2->setDataSource(&m_data.DAjuste);
+    m_ui->DBGridEh2->setColumns({
+        GridColumn{"AJCI_FECINI", fromCp1252(m_data.CAjusteAJCI_FECINI.displayName()), -1},
+        GridColumn{"AJCI_FECFIN", fromCp1252(m_data.CAjusteAJCI_FECFIN.displayName()), -1},
+        GridColumn{"AJCI_PORC", fromCp1252(m_data.CAjusteAJCI_PORC.displayName()), 59},
+        GridColumn{"AJCI_FACTOR", fromCp1252(m_data.CAjusteAJCI_FACTOR.displayName()), 63},
     });
-    DBGridEh2->setReadOnly(false);
-    DBGridEh2->setAutoFitColumns(false);
-    DBGridEh2->setFlat(false);
-    DBGridEh2->setEnterAsTab(true);
+    m_ui->DBGridEh2->setReadOnly(false);
+    m_ui->DBGridEh2->setAutoFitColumns(false);
+    m_ui->DBGridEh2->setFlat(false);
+    m_ui->DBGridEh2->setEnterAsTab(true);
 
-    DBNavigator1->setDataSource(&DAjuste);
-    DBNavigator1->setVisibleButtons(plat::ui::DbNavigator::kDefaultButtons);
+    m_ui->DBNavigator1->setDataSource(&m_data.DAjuste);
+    m_ui->DBNavigator1->setVisibleButtons(plat::ui::DbNavigator::kDefaultButtons);
 
-    // The hourglass while the connection opens: a database call holds the loop.
-    Tarnix->onBusy = [](bool busy) {
+    // The hourglass while the connection opens: a database call holds the loop. It
+    // reaches nothing of the window, so nothing needs to take it back as the window goes.
+    m_data.Tarnix->onBusy = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
@@ -174,19 +173,18 @@ void Tfquellar::setUpData()
 
 void Tfquellar::bindHandlers()
 {
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { plat::ui::guarded([this] { SpeedButton3Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { plat::ui::guarded([this] { SpeedButton2Click(); }); });
+    connect(m_ui->SpeedButton3, &QToolButton::clicked, this,
+            [this] { plat::ui::guarded([this] { SpeedButton3Click(); }); });
+    connect(m_ui->SpeedButton2, &QToolButton::clicked, this,
+            [this] { plat::ui::guarded([this] { SpeedButton2Click(); }); });
 
     // Cia's exit: the focus moved from Cia to another control of this window. Switching to
     // another application, a popup or a message box leaves the focus outside the window
     // (or nowhere) and is no exit.
-    ciaExitWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old == Cia && now != nullptr && now != this && isAncestorOf(now))
+    connect(qApp, &QApplication::focusChanged, &ciaExitWatch_, [this](QWidget* old, QWidget* now) {
+        if (old == m_ui->Cia && now != nullptr && now != this && isAncestorOf(now))
             plat::ui::guarded([this] { CiaExit(); });
     });
-
-    keyPreview_ = std::make_unique<plat::ui::KeyPreview>(
-        this, [this](unsigned short& key, plat::ui::ShiftState shift) { FormKeyDown(key, shift); });
 }
 
 std::string Tfquellar::diraplicacion()

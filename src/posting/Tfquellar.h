@@ -1,12 +1,12 @@
 #pragma once
-// The main window. Its controls come from resources/fquellar.ui (the generated Ui class is
-// a base, so every control is a member named as in the layout) and its data components
-// from pos::db::DataComponents (also a base, so CPuntos, Tarnix, ... are members too).
-// Handlers keep the names the layout binds them under.
+// The main window. It owns its parts: the controls laid out in fquellar.ui beside this
+// file (m_ui names them; the widgets themselves are the window's children) and the data
+// components (m_data: CPuntos, Tarnix, ...). Handlers keep the names the layout binds
+// them under. Dependants see no generated header: the layout class is only declared here.
 #include <QDate>
-#include <QMetaObject>
+#include <QObject>
+#include <QScopedPointer>
 #include <QWidget>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +14,14 @@
 #include "db/Tarnix.h"
 #include "platform/ui/FormTypes.h"
 #include "platform/ui/KeyPreview.h"
-#include "ui_fquellar.h"
+
+namespace Ui {
+class Tfquellar;
+}
 
 namespace pos::posting {
 
-class Tfquellar : public QWidget, public Ui::Tfquellar, public pos::db::DataComponents {
+class Tfquellar : public QWidget {
     Q_OBJECT
 public:
     // presets: the connection's database path, user name and password before the
@@ -28,6 +31,10 @@ public:
 
     // Filled by FormCreate from the server list file; owned for the window's whole life.
     std::vector<std::string> ServerList;
+
+    // The window's data components: what it read, and what it holds unsaved.
+    pos::db::DataComponents& data() { return m_data; }
+    const pos::db::DataComponents& data() const { return m_data; }
 
     // Handlers bound by the layout (each entry from the event loop goes through the error guard).
     void FormCreate();
@@ -59,6 +66,13 @@ private:
     void leaveDatabase(const std::string& next);
     std::string refusedRates() const;
 
+    // The members go in the reverse of this order, and the controls after all of them
+    // (with the QWidget base). So what calls into the handlers goes first, the data
+    // components next, telling the controls bound to them (still there) that they are
+    // gone, and the controls last, reaching nothing of the window.
+    const QScopedPointer<Ui::Tfquellar> m_ui;
+    pos::db::DataComponents m_data;
+
     // The database (as the driver receives its name) that the list of points and the
     // rates editor were last read from: rows of one company are never posted against, or
     // saved to, another's.
@@ -66,8 +80,10 @@ private:
     std::string ratesDatabase_;
     QDate ratesDay_;   // the date the rates editor was last opened for
 
-    std::unique_ptr<plat::ui::KeyPreview> keyPreview_;
-    QMetaObject::Connection ciaExitWatch_;
+    // The context of the watch for Cia's exit: the watch ends with it, before the
+    // controls' teardown moves the focus.
+    QObject ciaExitWatch_;
+    plat::ui::KeyPreview keyPreview_;
 };
 
 } // namespace pos::posting

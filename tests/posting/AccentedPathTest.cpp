@@ -20,9 +20,9 @@ TEST(ConnectionStep, AnAccentedCompanyConnects)
         w.fillAndLeaveCia(db.serverEntry(), QString::fromStdString(db.user()),
                           QString::fromStdString(db.password()), company);
         EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-        EXPECT_TRUE(w->Tarnix->connected());
-        EXPECT_EQ(w->CPuntos.recordCount(), 3);
-        EXPECT_EQ(w->Panel5->caption(), QStringLiteral("Conectando a la base de datos Compa\u00f1\u00eda ..."));
+        EXPECT_TRUE(w->data().Tarnix->connected());
+        EXPECT_EQ(w->data().CPuntos.recordCount(), 3);
+        EXPECT_EQ(w.ui.Panel5->caption(), QStringLiteral("Conectando a la base de datos Compa\u00f1\u00eda ..."));
     }
 }
 

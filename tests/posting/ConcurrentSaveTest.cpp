@@ -20,9 +20,9 @@ using Rows = std::vector<std::vector<std::string>>;
 Rows shown(pos::posting::Tfquellar& w)
 {
     Rows out;
-    for (int r = 0; r < w.CAjuste.recordCount(); ++r)
-        out.push_back({std::to_string(w.CAjuste.valueAt(r, w.CAjusteAJCI_PORC.index()).number),
-                       std::to_string(w.CAjuste.valueAt(r, w.CAjusteAJCI_FACTOR.index()).number)});
+    for (int r = 0; r < w.data().CAjuste.recordCount(); ++r)
+        out.push_back({std::to_string(w.data().CAjuste.valueAt(r, w.data().CAjusteAJCI_PORC.index()).number),
+                       std::to_string(w.data().CAjuste.valueAt(r, w.data().CAjusteAJCI_FACTOR.index()).number)});
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
         return std::make_pair(std::stoll(a[0]), std::stoll(a[1])) < std::make_pair(std::stoll(b[0]), std::stoll(b[1]));
     });
@@ -42,7 +42,7 @@ protected:
             w->w->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w->w.get()));
             w->connect(*db);
-            ASSERT_TRUE((*w)->Tarnix->connected()) << b->boxes.lastText();
+            ASSERT_TRUE((*w)->data().Tarnix->connected()) << b->boxes.lastText();
             w->setDate(2003, 1, 20);
         }
         check = openDirect(*db);
@@ -57,7 +57,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.w.get()));
         w.press(Qt::Key_F5);
     }
-    static bool editing(Window& w) { return w->AdvPanel1->isVisibleTo(w.w.get()); }
+    static bool editing(Window& w) { return w.ui.AdvPanel1->isVisibleTo(w.w.get()); }
 
     std::unique_ptr<CompanyDb> db;
     std::unique_ptr<Window> a, b;
@@ -68,8 +68,8 @@ protected:
 TEST_P(ConcurrentSave, InTurnEachSaveReplacesTheDay)
 {
     f5(*a);
-    a->w->CAjuste.edit();
-    a->w->CAjusteAJCI_PORC.setAsCurrency(70000);
+    a->w->data().CAjuste.edit();
+    a->w->data().CAjusteAJCI_PORC.setAsCurrency(70000);
     const Rows aShown = shown(**a);
     f5(*a);
     EXPECT_TRUE(boxes->empty()) << boxes->lastText();
@@ -89,8 +89,8 @@ TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWholeSaidAndLetGo)
     // editor closes, so that the next F5 reads the day as the first one left it.
     f5(*a);
     f5(*b);
-    a->w->CAjuste.edit();
-    a->w->CAjusteAJCI_PORC.setAsCurrency(70000);
+    a->w->data().CAjuste.edit();
+    a->w->data().CAjusteAJCI_PORC.setAsCurrency(70000);
     const Rows aShown = shown(**a);
     f5(*a);
     EXPECT_TRUE(boxes->empty()) << boxes->lastText();
@@ -104,7 +104,7 @@ TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWholeSaidAndLetGo)
     EXPECT_NE(text.find(std::string(": ") + texts::kRowChangedByAnother + "."), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 1) << "one refusal ends an all-or-nothing save";
     EXPECT_FALSE(editing(*b));
-    EXPECT_FALSE((*b)->CAjuste.active());
+    EXPECT_FALSE((*b)->data().CAjuste.active());
     EXPECT_EQ(storedRates2003(*check), aShown);
 
     // Not trapped: the next F5 reads afresh and saves.

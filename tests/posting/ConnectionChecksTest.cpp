@@ -26,20 +26,20 @@ TEST(ConnectionStep, TheRunButtonWaitsForTheListOfPoints)
     w.connect(db);
 
     EXPECT_EQ(w.boxes.errors().size(), 1u) << w.boxes.lastText();
-    EXPECT_TRUE(w->Tarnix->connected());
-    EXPECT_TRUE(w->EFecIni->isEnabled());
-    EXPECT_FALSE(w->CPuntos.active());
-    EXPECT_FALSE(w->SpeedButton3->isEnabled());
-    EXPECT_TRUE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_TRUE(w->data().Tarnix->connected());
+    EXPECT_TRUE(w.ui.EFecIni->isEnabled());
+    EXPECT_FALSE(w->data().CPuntos.active());
+    EXPECT_FALSE(w.ui.SpeedButton3->isEnabled());
+    EXPECT_TRUE(w.ui.Panel5->isVisibleTo(w.w.get()));
 
     // Mended, the next exit from Cia opens the list, and only then the run button.
     check->execute("ALTER TABLE PUNTO_VENTA ALTER COLUMN PTVT_NOMBRE TO PTVT_NOM");
     w.boxes.clear();
     w.connect(db);
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-    EXPECT_TRUE(w->CPuntos.active());
-    EXPECT_TRUE(w->SpeedButton3->isEnabled());
-    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_TRUE(w->data().CPuntos.active());
+    EXPECT_TRUE(w.ui.SpeedButton3->isEnabled());
+    EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
 }
 
 class OnTheServer : public ::testing::Test {
@@ -61,9 +61,9 @@ TEST_F(OnTheServer, ReadCommittedWaitingTransactionsAndTheRoleReachTheServer)
     }
     Window w;
     w.connect(db);
-    ASSERT_TRUE(w->Tarnix->connected()) << w.boxes.lastText();
+    ASSERT_TRUE(w->data().Tarnix->connected()) << w.boxes.lastText();
     // Isolation 2 is read committed with record versions; a lock timeout of -1 waits.
-    EXPECT_EQ(rowsOf(*w->Tarnix, "select trim(a.MON$ROLE), t.MON$ISOLATION_MODE, t.MON$LOCK_TIMEOUT "
+    EXPECT_EQ(rowsOf(*w->data().Tarnix, "select trim(a.MON$ROLE), t.MON$ISOLATION_MODE, t.MON$LOCK_TIMEOUT "
                                  "from MON$ATTACHMENTS a join MON$TRANSACTIONS t "
                                  "on t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID "
                                  "where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION "
@@ -77,11 +77,11 @@ TEST_F(OnTheServer, ReconnectingToAnotherDatabaseLeavesOneAttachment)
     CompanyDb second({.onServer = true});
     Window w;
     w.connect(first);
-    ASSERT_TRUE(w->Tarnix->connected()) << w.boxes.lastText();
+    ASSERT_TRUE(w->data().Tarnix->connected()) << w.boxes.lastText();
     ASSERT_EQ(otherAttachments(first), 1);
 
     w.connect(second);
-    ASSERT_TRUE(w->Tarnix->connected()) << w.boxes.lastText();
+    ASSERT_TRUE(w->data().Tarnix->connected()) << w.boxes.lastText();
     EXPECT_EQ(otherAttachments(first), 0);
     EXPECT_EQ(otherAttachments(second), 1);
 }
@@ -111,10 +111,10 @@ TEST_F(OnTheServer, BlanksCountAsFilledAndReachTheServerAsTyped)
         SCOPED_TRACE(c.what);
         Window w;
         w.fillAndLeaveCia(c.db.serverEntry(), c.user, c.password, c.company);
-        EXPECT_EQ(w->Panel5->caption(), "Conectando a la base de datos " + c.company + " ...");
-        EXPECT_EQ(w->Tarnix->connected(), c.connects) << w.boxes.lastText();
+        EXPECT_EQ(w.ui.Panel5->caption(), "Conectando a la base de datos " + c.company + " ...");
+        EXPECT_EQ(w->data().Tarnix->connected(), c.connects) << w.boxes.lastText();
         EXPECT_EQ(w.boxes.errors().size(), c.connects ? 0u : 1u);
-        EXPECT_EQ(w->SpeedButton3->isEnabled(), c.connects);
+        EXPECT_EQ(w.ui.SpeedButton3->isEnabled(), c.connects);
     }
     openDirect(db)->execute("DROP USER POS_BLANCOS");
 }

@@ -43,7 +43,7 @@ TEST(DemoCompanies, GiveEveryOutcomeOfARun)
         if (connected != &c.db) {
             w.fillAndLeaveCia(c.db.serverEntry(), QString::fromStdString(c.db.user()),
                               QString::fromStdString(c.db.password()), &c.db == &first ? "01" : "02");
-            ASSERT_TRUE(w->Tarnix->connected()) << w.boxes.lastText();
+            ASSERT_TRUE(w->data().Tarnix->connected()) << w.boxes.lastText();
             connected = &c.db;
         }
         w.setDate(c.day.year(), c.day.month(), c.day.day());

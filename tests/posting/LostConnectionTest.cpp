@@ -22,11 +22,11 @@ TEST(LostConnection, F2AndF5ConnectAgainAfterTheServerCameBack)
     ASSERT_TRUE(w.boxes.empty()) << w.boxes.lastText();
     w.setDate(2003, 1, 20);
     w.choosePoint("1");
-    const auto editorShown = [&] { return w->AdvPanel1->isVisibleTo(w.w.get()); };
+    const auto editorShown = [&] { return w.ui.AdvPanel1->isVisibleTo(w.w.get()); };
     const auto oneError = [&](const char* when) {
         EXPECT_EQ(w.boxes.errors().size(), 1u) << when << ": " << w.boxes.lastText();
         EXPECT_EQ(w.boxes.texts().size(), 1u) << when;
-        EXPECT_FALSE(w->Tarnix->connected()) << when;
+        EXPECT_FALSE(w->data().Tarnix->connected()) << when;
         w.boxes.clear();
     };
 
@@ -36,7 +36,7 @@ TEST(LostConnection, F2AndF5ConnectAgainAfterTheServerCameBack)
     oneError("F2");
     w.press(Qt::Key_F2);
     EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
-    EXPECT_TRUE(w->Tarnix->connected());
+    EXPECT_TRUE(w->data().Tarnix->connected());
     EXPECT_EQ(countOf(*openDirect(db), "select count(*) from COMPROBANTES where PREF_PRE = 'PV01' and "
                                        "COMP_FECHA = '2003-01-20' and COMP_ESTADO = 'C'"),
               1);

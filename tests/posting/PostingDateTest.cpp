@@ -83,11 +83,11 @@ TEST_F(PostingDate, TheChosenDayReachesTheProcedureWhateverTheShortDateFormat)
         w.connect(*db_);
         ASSERT_TRUE(w.boxes.empty()) << w.boxes.lastText();
         for (const auto& [typed, day] : {std::pair{f.day13, QDate(2026, 12, 13)}, {f.day5, QDate(2026, 12, 5)}}) {
-            w->EFecIni->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(w->EFecIni, QString::fromLatin1(typed));
+            w.ui.EFecIni->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(w.ui.EFecIni, QString::fromLatin1(typed));
             // The picker shows and reads the workstation's format...
-            EXPECT_EQ(textOf(w->EFecIni)->text(), QString::fromLatin1(typed));
-            EXPECT_EQ(w->EFecIni->date(), day) << typed;
+            EXPECT_EQ(textOf(w.ui.EFecIni)->text(), QString::fromLatin1(typed));
+            EXPECT_EQ(w.ui.EFecIni->date(), day) << typed;
             w.press(Qt::Key_F2);
             EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
             // ...and the procedure gets the day itself.
@@ -101,24 +101,24 @@ enum class WayIn { ClickDay, ClickMonth, ClickYear, ClickAfterText, ClickWhileIn
 
 void reach(Window& w, WayIn way)
 {
-    QLineEdit* edit = textOf(w->EFecIni);
+    QLineEdit* edit = textOf(w.ui.EFecIni);
     if (way == WayIn::Tab) {
         // From the company code, as after typing it: the connection step runs again.
-        w->Cia->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(w->Cia, Qt::Key_Tab);
+        w.ui.Cia->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w.ui.Cia, Qt::Key_Tab);
         QApplication::processEvents();
         w.setDate(2026, 12, 14);
         return;
     }
     if (way == WayIn::ShiftTab) {
-        w->Pto->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(w->Pto, Qt::Key_Backtab, Qt::ShiftModifier);
+        w.ui.Pto->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.ui.Pto, Qt::Key_Backtab, Qt::ShiftModifier);
         return;
     }
     if (way == WayIn::ClickWhileInside)
-        w->EFecIni->setFocus(Qt::TabFocusReason);
+        w.ui.EFecIni->setFocus(Qt::TabFocusReason);
     else
-        w->Pto->setFocus(Qt::TabFocusReason);
+        w.ui.Pto->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     // "14.12.2026": where the day, the month and the year stand, and after the text.
     const QFontMetrics fm(edit->font());
@@ -168,18 +168,18 @@ TEST_F(PostingDate, ATypedDateIsTakenHoweverThePickerWasReached)
             SCOPED_TRACE(std::string(wayName) + ", typed " + t.typed);
             w.setDate(2026, 12, 14);
             reach(w, way);
-            ASSERT_EQ(QApplication::focusWidget(), w->EFecIni);
-            ASSERT_EQ(w->EFecIni->date(), QDate(2026, 12, 14));
+            ASSERT_EQ(QApplication::focusWidget(), w.ui.EFecIni);
+            ASSERT_EQ(w.ui.EFecIni->date(), QDate(2026, 12, 14));
             w.boxes.clear();
-            QTest::keyClicks(w->EFecIni, QString::fromLatin1(t.typed));
+            QTest::keyClicks(w.ui.EFecIni, QString::fromLatin1(t.typed));
 
             const QDate shown = t.taken.isValid() ? t.taken : QDate(2026, 12, 14);
             if (t.refusal)
                 EXPECT_EQ(w.boxes.errors(), std::vector<std::string>{t.refusal});
             else
                 EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-            EXPECT_EQ(textOf(w->EFecIni)->text(), shown.toString(QStringLiteral("dd.MM.yyyy")));
-            EXPECT_EQ(w->EFecIni->date(), shown);
+            EXPECT_EQ(textOf(w.ui.EFecIni)->text(), shown.toString(QStringLiteral("dd.MM.yyyy")));
+            EXPECT_EQ(w.ui.EFecIni->date(), shown);
 
             w.boxes.clear();
             w.press(Qt::Key_F2);
@@ -198,18 +198,18 @@ TEST_F(PostingDate, AnUnfinishedEntryThatIsNoDateIsRefusedWhereverItEnds)
     } ends[] = {
         {"F2", [](Window& w) { w.press(Qt::Key_F2); }},
         {"F5", [](Window& w) { w.press(Qt::Key_F5); }},
-        {"the run button", [](Window& w) { QTest::mouseClick(w->SpeedButton3, Qt::LeftButton); }},
+        {"the run button", [](Window& w) { QTest::mouseClick(w.ui.SpeedButton3, Qt::LeftButton); }},
         {"Enter", [](Window& w) { w.press(Qt::Key_Return); }},
         {"Tab", [](Window& w) { w.press(Qt::Key_Tab); }},
-        {"a click on the point", [](Window& w) { QTest::mouseClick(w->Pto, Qt::LeftButton); }},
+        {"a click on the point", [](Window& w) { QTest::mouseClick(w.ui.Pto, Qt::LeftButton); }},
     };
     for (const auto& e : ends) {
         SCOPED_TRACE(e.name);
         w.setDate(2026, 12, 14);
-        w->EFecIni->setFocus(Qt::TabFocusReason);
+        w.ui.EFecIni->setFocus(Qt::TabFocusReason);
         w.boxes.clear();
-        QTest::keyClicks(w->EFecIni, QStringLiteral("31.02.20"));
-        EXPECT_EQ(textOf(w->EFecIni)->text(), QStringLiteral("31.02.20"));
+        QTest::keyClicks(w.ui.EFecIni, QStringLiteral("31.02.20"));
+        EXPECT_EQ(textOf(w.ui.EFecIni)->text(), QStringLiteral("31.02.20"));
         e.end(w);
         QApplication::processEvents();
         QApplication::processEvents();
@@ -217,23 +217,23 @@ TEST_F(PostingDate, AnUnfinishedEntryThatIsNoDateIsRefusedWhereverItEnds)
             QApplication::activePopupWidget()->close();
 
         EXPECT_EQ(w.boxes.errors(), std::vector<std::string>{"'31.02.20' is not a valid date."});
-        EXPECT_EQ(textOf(w->EFecIni)->text(), QStringLiteral("14.12.2026"));
-        EXPECT_EQ(w->EFecIni->date(), QDate(2026, 12, 14));
-        EXPECT_EQ(QApplication::focusWidget(), w->EFecIni);
+        EXPECT_EQ(textOf(w.ui.EFecIni)->text(), QStringLiteral("14.12.2026"));
+        EXPECT_EQ(w.ui.EFecIni->date(), QDate(2026, 12, 14));
+        EXPECT_EQ(QApplication::focusWidget(), w.ui.EFecIni);
         // Nothing was started: no run, no editor, no message panel left up.
         EXPECT_TRUE(received().empty());
-        EXPECT_FALSE(w->AdvPanel1->isVisibleTo(w.w.get()));
-        EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+        EXPECT_FALSE(w.ui.AdvPanel1->isVisibleTo(w.w.get()));
+        EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
     }
 
     // A day and a month typed, the entry ended by F2: this year's day, shown and posted.
-    w->EFecIni->setFocus(Qt::TabFocusReason);
+    w.ui.EFecIni->setFocus(Qt::TabFocusReason);
     w.boxes.clear();
-    QTest::keyClicks(w->EFecIni, QStringLiteral("5.12"));
+    QTest::keyClicks(w.ui.EFecIni, QStringLiteral("5.12"));
     w.press(Qt::Key_F2);
     const QDate day(QDate::currentDate().year(), 12, 5);
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-    EXPECT_EQ(textOf(w->EFecIni)->text(), day.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(textOf(w.ui.EFecIni)->text(), day.toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_EQ(received(), (std::vector<Received>{{day, 1}}));
 }
 
@@ -245,8 +245,8 @@ TEST_F(PostingDate, KeysWithAListDroppedDown)
         const char* list;
         QComboBox* (*combo)(Window&);
     } lists[] = {
-        {"Pto", [](Window& w) -> QComboBox* { return w->Pto; }},
-        {"Servidor", [](Window& w) -> QComboBox* { return w->Servidor; }},
+        {"Pto", [](Window& w) -> QComboBox* { return w.ui.Pto; }},
+        {"Servidor", [](Window& w) -> QComboBox* { return w.ui.Servidor; }},
     };
     for (const auto& l : lists) {
         SCOPED_TRACE(l.list);
@@ -273,7 +273,7 @@ TEST_F(PostingDate, KeysWithAListDroppedDown)
             EXPECT_EQ(combo->currentIndex(), chosen);
             EXPECT_TRUE(w->isVisible());
             EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-            const bool editor = w->AdvPanel1->isVisibleTo(w.w.get());
+            const bool editor = w.ui.AdvPanel1->isVisibleTo(w.w.get());
             if (key == Qt::Key_F2)
                 EXPECT_EQ(received(), (std::vector<Received>{{QDate(2026, 12, 13), 2}}));
             else
@@ -281,7 +281,7 @@ TEST_F(PostingDate, KeysWithAListDroppedDown)
             EXPECT_EQ(editor, key == Qt::Key_F5);
             if (editor) {
                 w.press(Qt::Key_F5);   // saved and closed again
-                ASSERT_FALSE(w->AdvPanel1->isVisibleTo(w.w.get()));
+                ASSERT_FALSE(w.ui.AdvPanel1->isVisibleTo(w.w.get()));
             }
         }
         w.press(Qt::Key_Escape);

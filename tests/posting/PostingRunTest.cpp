@@ -19,23 +19,23 @@ TEST(ConnectionStep, ConnectsAndReadiesTheRun)
     w.connect(db);
 
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-    EXPECT_TRUE(w->Tarnix->connected());
-    EXPECT_TRUE(w->EFecIni->isEnabled());
-    EXPECT_EQ(w->EFecIni->date(), QDate::currentDate());
-    EXPECT_EQ(QApplication::focusWidget(), w->EFecIni);
-    EXPECT_TRUE(w->SpeedButton3->isEnabled());
-    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
-    EXPECT_EQ(w->Panel5->caption(), QStringLiteral("Conectando a la base de datos 01 ..."));
-    EXPECT_EQ(w->CPuntos.recordCount(), 3);
-    EXPECT_EQ(w->Pto->count(), 3);
+    EXPECT_TRUE(w->data().Tarnix->connected());
+    EXPECT_TRUE(w.ui.EFecIni->isEnabled());
+    EXPECT_EQ(w.ui.EFecIni->date(), QDate::currentDate());
+    EXPECT_EQ(QApplication::focusWidget(), w.ui.EFecIni);
+    EXPECT_TRUE(w.ui.SpeedButton3->isEnabled());
+    EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
+    EXPECT_EQ(w.ui.Panel5->caption(), QStringLiteral("Conectando a la base de datos 01 ..."));
+    EXPECT_EQ(w->data().CPuntos.recordCount(), 3);
+    EXPECT_EQ(w.ui.Pto->count(), 3);
     // "password" took the preset Password line's place; the list keeps its order.
-    const auto& lines = w->Tarnix->params.lines();
-    const int db_ = w->Tarnix->params.indexOfName("Database");
-    const int pw = w->Tarnix->params.indexOfName("password");
+    const auto& lines = w->data().Tarnix->params.lines();
+    const int db_ = w->data().Tarnix->params.indexOfName("Database");
+    const int pw = w->data().Tarnix->params.indexOfName("password");
     ASSERT_GE(pw, 0);
     EXPECT_EQ(lines[pw], "password=" + db.password());
     EXPECT_LT(db_, pw);
-    EXPECT_EQ(w->Tarnix->params.value("Database"), db.root() + "/datos/01/tarnix.fdb");
+    EXPECT_EQ(w->data().Tarnix->params.value("Database"), db.root() + "/datos/01/tarnix.fdb");
 }
 
 TEST(ConnectionStep, AnEmptyFieldDoesNothing)
@@ -50,11 +50,11 @@ TEST(ConnectionStep, AnEmptyFieldDoesNothing)
         w.fillAndLeaveCia(db.serverEntry(), c.user, c.password, c.company);
         SCOPED_TRACE(c.company.toStdString() + "/" + c.user.toStdString() + "/" + c.password.toStdString());
         EXPECT_TRUE(w.boxes.empty());
-        EXPECT_FALSE(w->Tarnix->connected());
-        EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
-        EXPECT_EQ(w->Panel5->caption(), kDesignCaption);
-        EXPECT_FALSE(w->EFecIni->isEnabled());
-        EXPECT_FALSE(w->SpeedButton3->isEnabled());
+        EXPECT_FALSE(w->data().Tarnix->connected());
+        EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
+        EXPECT_EQ(w.ui.Panel5->caption(), kDesignCaption);
+        EXPECT_FALSE(w.ui.EFecIni->isEnabled());
+        EXPECT_FALSE(w.ui.SpeedButton3->isEnabled());
     }
 }
 
@@ -66,15 +66,15 @@ TEST(ConnectionStep, AReconnectionKeepsTheFirstListOfPoints)
     openDirect(db)->execute(
         "INSERT INTO PUNTO_VENTA (PTVT_ID, BODE_COD, PTVT_NOM, PREF_PRE) VALUES (9, '09', 'Nueva', 'PV09')");
     w.setDate(2003, 1, 20);
-    w->Pto->setFocus();
+    w.ui.Pto->setFocus();
     w.connect(db);
 
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-    EXPECT_TRUE(w->Tarnix->connected());
-    EXPECT_EQ(w->CPuntos.recordCount(), 3);
-    EXPECT_EQ(w->Pto->count(), 3);
-    EXPECT_EQ(w->EFecIni->date(), QDate::currentDate());
-    EXPECT_EQ(QApplication::focusWidget(), w->EFecIni);
+    EXPECT_TRUE(w->data().Tarnix->connected());
+    EXPECT_EQ(w->data().CPuntos.recordCount(), 3);
+    EXPECT_EQ(w.ui.Pto->count(), 3);
+    EXPECT_EQ(w.ui.EFecIni->date(), QDate::currentDate());
+    EXPECT_EQ(QApplication::focusWidget(), w.ui.EFecIni);
 }
 
 TEST(ConnectionStep, AWrongPasswordOnTheServer)
@@ -89,32 +89,32 @@ TEST(ConnectionStep, AWrongPasswordOnTheServer)
     const std::string text = w.boxes.errors()[0];
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(text.find("NoEsLaClave77"), std::string::npos) << text;
-    EXPECT_FALSE(w->Tarnix->connected());
-    EXPECT_TRUE(w->Panel5->isVisibleTo(w.w.get()));
-    EXPECT_EQ(w->Panel5->caption(), QStringLiteral("Conectando a la base de datos 01 ..."));
-    EXPECT_FALSE(w->EFecIni->isEnabled());
-    EXPECT_FALSE(w->SpeedButton3->isEnabled());
-    EXPECT_FALSE(w->CPuntos.active());
+    EXPECT_FALSE(w->data().Tarnix->connected());
+    EXPECT_TRUE(w.ui.Panel5->isVisibleTo(w.w.get()));
+    EXPECT_EQ(w.ui.Panel5->caption(), QStringLiteral("Conectando a la base de datos 01 ..."));
+    EXPECT_FALSE(w.ui.EFecIni->isEnabled());
+    EXPECT_FALSE(w.ui.SpeedButton3->isEnabled());
+    EXPECT_FALSE(w->data().CPuntos.active());
 
     // The next exit from Cia tries again, and the right password connects.
     w.boxes.clear();
     w.connect(db);
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-    EXPECT_TRUE(w->Tarnix->connected());
-    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
-    EXPECT_TRUE(w->SpeedButton3->isEnabled());
+    EXPECT_TRUE(w->data().Tarnix->connected());
+    EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
+    EXPECT_TRUE(w.ui.SpeedButton3->isEnabled());
 }
 
 TEST(PostingRun, BeforeAnyConnectionF2ReportsTheClosedList)
 {
     Window w;
-    w->Tusua->setFocus();
+    w.ui.Tusua->setFocus();
     w.press(Qt::Key_F2);
 
     EXPECT_EQ(w.boxes.errors(),
               std::vector<std::string>{"CPuntos: Cannot perform this operation on a closed dataset."});
-    EXPECT_TRUE(w->Panel5->isVisibleTo(w.w.get()));
-    EXPECT_EQ(w->Panel5->caption(), kDesignCaption);
+    EXPECT_TRUE(w.ui.Panel5->isVisibleTo(w.w.get()));
+    EXPECT_EQ(w.ui.Panel5->caption(), kDesignCaption);
 }
 
 TEST(PostingRun, ErrorsThenVoucherThenNothing)
@@ -134,18 +134,18 @@ TEST(PostingRun, ErrorsThenVoucherThenNothing)
     EXPECT_EQ(std::count(message.begin(), message.end(), '\r'), 1);
     EXPECT_EQ(message.find('\n'), std::string::npos);
     EXPECT_EQ(message.back(), 'a');
-    EXPECT_TRUE(w->DBGridEh1->isEnabled());
-    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
-    EXPECT_FALSE(w->CRepArticulos.active());
+    EXPECT_TRUE(w.ui.DBGridEh1->isEnabled());
+    EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
+    EXPECT_FALSE(w->data().CRepArticulos.active());
     // The listing reaches exactly the rows this run recorded, each with the interface name.
     const auto recorded = rowsOf(*check, "select erro_codigo, erro_cadena from errores "
                                          "where erro_tipodoc = 31 and erro_iddoc = 0 order by erro_item");
     ASSERT_FALSE(recorded.empty());
-    ASSERT_EQ(w->CError.recordCount(), static_cast<int>(recorded.size()));
+    ASSERT_EQ(w->data().CError.recordCount(), static_cast<int>(recorded.size()));
     std::vector<std::vector<std::string>> listed;
-    for (w->CError.first(); !w->CError.eof(); w->CError.next()) {
-        EXPECT_EQ(w->CErrorINTERFAZ.asString(), "CONTADO SUR");
-        listed.push_back({w->CErrorERRO_CODIGO.asString(), w->CErrorERRO_CADENA.asString()});
+    for (w->data().CError.first(); !w->data().CError.eof(); w->data().CError.next()) {
+        EXPECT_EQ(w->data().CErrorINTERFAZ.asString(), "CONTADO SUR");
+        listed.push_back({w->data().CErrorERRO_CODIGO.asString(), w->data().CErrorERRO_CADENA.asString()});
     }
     std::sort(listed.begin(), listed.end());
     auto expected = recorded;
@@ -157,24 +157,24 @@ TEST(PostingRun, ErrorsThenVoucherThenNothing)
     w.boxes.clear();
     w.setDate(2003, 1, 20);
     w.choosePoint("1");
-    w->SpeedButton3->click();
+    w.ui.SpeedButton3->click();
     QApplication::processEvents();
     EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
-    EXPECT_EQ(w->CError.recordCount(), static_cast<int>(recorded.size()));
+    EXPECT_EQ(w->data().CError.recordCount(), static_cast<int>(recorded.size()));
     EXPECT_EQ(countOf(*check, "select count(*) from FACTURAS where PREF_PRE = 'PV01' and "
                               "FACT_FECHA = '2003-01-20' and FACT_CONTABILIZADA = 'S'"),
               2);
     EXPECT_EQ(countOf(*check, "select count(*) from COMPROBANTES where PREF_PRE = 'PV01' and "
                               "COMP_FECHA = '2003-01-20' and COMP_ESTADO = 'C'"),
               1);
-    EXPECT_EQ(w->CPuntosPTVT_ID.asInteger(), 1);
+    EXPECT_EQ(w->data().CPuntosPTVT_ID.asInteger(), 1);
 
     // The same day again: nothing left to post, nothing shown.
     w.boxes.clear();
     w.press(Qt::Key_F2);
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
-    EXPECT_FALSE(w->CRepArticulos.active());
+    EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
+    EXPECT_FALSE(w->data().CRepArticulos.active());
     EXPECT_EQ(countOf(*check, "select count(*) from COMPROBANTES where PREF_PRE = 'PV01' and "
                               "COMP_FECHA = '2003-01-20'"),
               1);
@@ -195,9 +195,9 @@ TEST(PostingRun, NoResultRow)
     w.press(Qt::Key_F2);
 
     EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kNothingPosted});
-    EXPECT_FALSE(w->DBGridEh1->isEnabled());
-    EXPECT_FALSE(w->CError.active());
-    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_FALSE(w.ui.DBGridEh1->isEnabled());
+    EXPECT_FALSE(w->data().CError.active());
+    EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
 }
 
 TEST(PostingRun, TwoPointsWithOneNamePostTheChosenOne)
@@ -213,16 +213,16 @@ TEST(PostingRun, TwoPointsWithOneNamePostTheChosenOne)
                "INSERT INTO FACTURA_IMPUESTOS VALUES (20, 19, 1000, 190);\n");
     Window w;
     w.connect(db);
-    ASSERT_EQ(w->CPuntos.recordCount(), 4);
+    ASSERT_EQ(w->data().CPuntos.recordCount(), 4);
     w.setDate(2003, 1, 20);
     w.choosePoint("4");
-    EXPECT_EQ(w->Pto->text(), "Caja Norte");
+    EXPECT_EQ(w.ui.Pto->text(), "Caja Norte");
     w.press(Qt::Key_F2);
 
     EXPECT_EQ(w.boxes.messages(), std::vector<std::string>{texts::kPostingErrors}) << w.boxes.lastText();
-    EXPECT_EQ(w->CPuntosPTVT_ID.asInteger(), 4);
-    ASSERT_GT(w->CError.recordCount(), 0);
-    EXPECT_EQ(w->CErrorINTERFAZ.asString(), "CONTADO NORTE 2");
+    EXPECT_EQ(w->data().CPuntosPTVT_ID.asInteger(), 4);
+    ASSERT_GT(w->data().CError.recordCount(), 0);
+    EXPECT_EQ(w->data().CErrorINTERFAZ.asString(), "CONTADO NORTE 2");
     auto check = openDirect(db);
     EXPECT_EQ(countOf(*check, "select count(*) from COMPROBANTES where PREF_PRE = 'PV02'"), 0);
 }
@@ -248,15 +248,15 @@ TEST(ConnectionStep, TabTakesInTheDatePickerAndLaterTheErrorGrid)
     CompanyDb db;
     Window w;
     w.connect(db);
-    ASSERT_EQ(QApplication::focusWidget(), w->EFecIni);
+    ASSERT_EQ(QApplication::focusWidget(), w.ui.EFecIni);
     // The error grid is still disabled: from the picker back round to the server.
     EXPECT_EQ(tabWalk(2), (std::vector<std::string>{"Pto", "Servidor"}));
 
     w.setDate(2026, 12, 14);
     w.choosePoint("3");
     w.press(Qt::Key_F2);
-    ASSERT_TRUE(w->DBGridEh1->isEnabled());
-    w->EFecIni->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(w.ui.DBGridEh1->isEnabled());
+    w.ui.EFecIni->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(tabWalk(2), (std::vector<std::string>{"Pto", "DBGridEh1"}));
 }
@@ -270,7 +270,7 @@ TEST(ConnectionStep, DateAndPointAreChosenFromTheKeyboard)
     CompanyDb db;
     Window w;
     w.connect(db);
-    ASSERT_EQ(QApplication::focusWidget(), w->EFecIni);
+    ASSERT_EQ(QApplication::focusWidget(), w.ui.EFecIni);
     // Typed with or without the format's separators.
     const struct {
         const char* typed;
@@ -278,17 +278,17 @@ TEST(ConnectionStep, DateAndPointAreChosenFromTheKeyboard)
     } cases[] = {{"13122026", {2026, 12, 13}}, {"20.01.2003", {2003, 1, 20}}};
     for (const auto& c : cases) {
         // Back from the point picker with Shift+Tab: the day is selected again.
-        w->Pto->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(w->Pto, Qt::Key_Backtab, Qt::ShiftModifier);
-        ASSERT_EQ(QApplication::focusWidget(), w->EFecIni);
-        QTest::keyClicks(w->EFecIni, c.typed);
-        EXPECT_EQ(w->EFecIni->date(), c.date) << c.typed;
+        w.ui.Pto->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.ui.Pto, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), w.ui.EFecIni);
+        QTest::keyClicks(w.ui.EFecIni, c.typed);
+        EXPECT_EQ(w.ui.EFecIni->date(), c.date) << c.typed;
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), w->Pto);
-    QTest::keyClicks(w->Pto, "Alm");
-    EXPECT_EQ(w->Pto->text(), "Almac\xE9n Sur");
-    EXPECT_EQ(w->CPuntosPTVT_ID.asInteger(), 3);
+    ASSERT_EQ(QApplication::focusWidget(), w.ui.Pto);
+    QTest::keyClicks(w.ui.Pto, "Alm");
+    EXPECT_EQ(w.ui.Pto->text(), "Almac\xE9n Sur");
+    EXPECT_EQ(w->data().CPuntosPTVT_ID.asInteger(), 3);
 }
 
 } // namespace

@@ -29,12 +29,12 @@ const Rows kDemo2003 = {{"0", "0", "50000", "9000"}, {"0", "0", "190000", "7500"
 std::vector<std::int64_t> shownRates(pos::posting::Tfquellar& w)
 {
     std::vector<std::int64_t> out;
-    for (int r = 0; r < w.CAjuste.recordCount(); ++r)
-        out.push_back(w.CAjuste.valueAt(r, w.CAjusteAJCI_PORC.index()).number);
+    for (int r = 0; r < w.data().CAjuste.recordCount(); ++r)
+        out.push_back(w.data().CAjuste.valueAt(r, w.data().CAjusteAJCI_PORC.index()).number);
     return out;
 }
 
-bool editorShown(Window& w) { return w->AdvPanel1->isVisibleTo(w.w.get()); }
+bool editorShown(Window& w) { return w.ui.AdvPanel1->isVisibleTo(w.w.get()); }
 
 class RatesEditor : public ::testing::Test {
 protected:
@@ -58,15 +58,15 @@ TEST_F(RatesEditor, F5ReplacesTheDaysRatesByTheDefaultsAndF5SavesThem)
     w.press(Qt::Key_F5);
     EXPECT_TRUE(editorShown(w));
     EXPECT_EQ(shownRates(*w), (std::vector<std::int64_t>{50000, 190000, 0}));
-    EXPECT_EQ(w->CAjusteAJCI_PORC.asCurrency(), 50000);
-    EXPECT_EQ(w->CAjusteAJCI_FACTOR.asCurrency(), 8000);
-    EXPECT_EQ(w->CAjusteAJCI_FECINI.asDate(), QDate(2003, 1, 20));
+    EXPECT_EQ(w->data().CAjusteAJCI_PORC.asCurrency(), 50000);
+    EXPECT_EQ(w->data().CAjusteAJCI_FACTOR.asCurrency(), 8000);
+    EXPECT_EQ(w->data().CAjusteAJCI_FECINI.asDate(), QDate(2003, 1, 20));
     EXPECT_EQ(storedRates(*check, "2003-01-20"), kDemo2003) << "nothing is sent before the save";
 
     w.press(Qt::Key_F5);
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
     EXPECT_FALSE(editorShown(w));
-    EXPECT_FALSE(w->CAjuste.active());
+    EXPECT_FALSE(w->data().CAjuste.active());
     EXPECT_EQ(storedRates(*check, "2003-01-20"), kDefaults);
     EXPECT_EQ(storedRates(*check, "2026-12-12"), other);
 
@@ -90,8 +90,8 @@ TEST_F(RatesEditor, AnEditedRateIsSavedAsEdited)
     w.setDate(2003, 1, 20);
     w.press(Qt::Key_F5);
     // The current row is the rate-5 one; the edit is still pending when F5 saves.
-    w->CAjuste.edit();
-    w->CAjusteAJCI_PORC.setAsCurrency(75000);
+    w->data().CAjuste.edit();
+    w->data().CAjusteAJCI_PORC.setAsCurrency(75000);
     w.press(Qt::Key_F5);
 
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
@@ -121,8 +121,8 @@ TEST_F(RatesEditor, ARefusedRowUnderF2CommitsTheRestSaysWhichAndIsNeverSentAgain
     EXPECT_EQ(w.boxes.errors().at(0), texts::ratesPartlySaved("20.01.2003", 1, 5) +
                                           "\rborrar Porc 19, Factor 0.75: " + texts::kRowChangedByAnother + ".");
     EXPECT_FALSE(editorShown(w));
-    EXPECT_FALSE(w->CAjuste.active()) << "the refused change goes with the dataset";
-    EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+    EXPECT_FALSE(w->data().CAjuste.active()) << "the refused change goes with the dataset";
+    EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
     EXPECT_EQ(countOf(*check, "select count(*) from COMPROBANTES where COMP_FECHA = '2003-01-20'"), 0);
     EXPECT_EQ(storedRates(*check, "2003-01-20"),
               (Rows{{"0", "0", "0", "8000"}, {"0", "0", "50000", "8000"}, {"0", "0", "190000", "7000"},
@@ -146,7 +146,7 @@ TEST_F(RatesEditor, ARefusedRowUnderF2CommitsTheRestSaysWhichAndIsNeverSentAgain
 // would: the first key opens the cell's editor, the rest go to it.
 void typeIntoCell(Window& w, int column, const std::string& text)
 {
-    plat::ui::DataGrid* grid = w->DBGridEh2;
+    plat::ui::DataGrid* grid = w.ui.DBGridEh2;
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, column));
     QApplication::processEvents();
@@ -209,7 +209,7 @@ TEST_F(RatesEditor, ATypedRateIsStoredAsTypedOrRefused)
                 // and the next F5 saves.
                 EXPECT_TRUE(editorShown(w));
                 EXPECT_EQ(storedRates(*check, "2003-01-20"), before);
-                EXPECT_EQ(w->DBGridEh2->model()->index(0, c.column).data().toString().toStdString(),
+                EXPECT_EQ(w.ui.DBGridEh2->model()->index(0, c.column).data().toString().toStdString(),
                           std::string(c.column == kPorc ? "5" : "0.8"));
                 w.press(Qt::Key_F5);
                 EXPECT_EQ(w.boxes.size(), 1u) << w.boxes.lastText();
@@ -228,7 +228,7 @@ TEST_F(RatesEditor, F2SavesAndRunsThenF5OpensWithoutARead)
     w.press(Qt::Key_F2);
     EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
     EXPECT_FALSE(editorShown(w));
-    EXPECT_TRUE(w->CAjuste.active());
+    EXPECT_TRUE(w->data().CAjuste.active());
     EXPECT_EQ(storedRates(*check, "2003-01-20"), kDefaults);
 
     // A row stored meanwhile by someone else is not read: the dataset was left open.
@@ -251,7 +251,7 @@ TEST_F(RatesEditor, EscWithPendingRowsWritesNothing)
     w.press(Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-    EXPECT_FALSE(w->CPuntos.active());
+    EXPECT_FALSE(w->data().CPuntos.active());
     w.w.reset();   // the window and what it holds go
     EXPECT_EQ(storedRates(*check, "2003-01-20"), kDemo2003);
 }
@@ -274,15 +274,15 @@ TEST_F(RatesEditor, DeletingTheLastRowShownStandsOnTheOneBefore)
     using N = plat::ui::DbNavigator;
     w.setDate(2003, 1, 20);
     w.press(Qt::Key_F5);
-    w->DBNavigator1->button(N::nbLast)->click();
-    ASSERT_EQ(w->CAjusteAJCI_PORC.asCurrency(), 0);
+    w.ui.DBNavigator1->button(N::nbLast)->click();
+    ASSERT_EQ(w->data().CAjusteAJCI_PORC.asCurrency(), 0);
     w.boxes.answerNext(true);
-    w->DBNavigator1->button(N::nbDelete)->click();
+    w.ui.DBNavigator1->button(N::nbDelete)->click();
 
     EXPECT_EQ(shownRates(*w), (std::vector<std::int64_t>{50000, 190000}));
-    EXPECT_EQ(w->CAjusteAJCI_PORC.asCurrency(), 190000);
-    EXPECT_EQ(w->CAjuste.currentRow(), 1);
-    EXPECT_EQ(w->DBGridEh2->currentIndex().row(), 1);
+    EXPECT_EQ(w->data().CAjusteAJCI_PORC.asCurrency(), 190000);
+    EXPECT_EQ(w->data().CAjuste.currentRow(), 1);
+    EXPECT_EQ(w.ui.DBGridEh2->currentIndex().row(), 1);
     w.press(Qt::Key_F5);
     EXPECT_EQ(w.boxes.errors().size(), 0u) << w.boxes.lastText();
     EXPECT_EQ(storedRates(*check, "2003-01-20"), (Rows{{"0", "0", "50000", "8000"}, {"0", "0", "190000", "8000"}}));
@@ -304,8 +304,8 @@ TEST(KeyCommands, ModifiersStopEveryCommandAndTheControlStillGetsTheKey)
             return false;
         }
     } counter;
-    w->Tusua->setFocus();
-    w->Tusua->installEventFilter(&counter);
+    w.ui.Tusua->setFocus();
+    w.ui.Tusua->installEventFilter(&counter);
 
     int expected = 0;
     for (Qt::Key key : {Qt::Key_F2, Qt::Key_F5, Qt::Key_Escape})
@@ -316,8 +316,8 @@ TEST(KeyCommands, ModifiersStopEveryCommandAndTheControlStillGetsTheKey)
             EXPECT_EQ(counter.presses, expected);
             EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
             EXPECT_TRUE(w->isVisible());
-            EXPECT_FALSE(w->AdvPanel1->isVisibleTo(w.w.get()));
-            EXPECT_FALSE(w->Panel5->isVisibleTo(w.w.get()));
+            EXPECT_FALSE(w.ui.AdvPanel1->isVisibleTo(w.w.get()));
+            EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
         }
 }
 

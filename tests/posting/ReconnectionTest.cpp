@@ -40,11 +40,11 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
         Window w;
         w.connect(first);
         ASSERT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-        const std::string firstDatabase = w->Tarnix->database();
+        const std::string firstDatabase = w->data().Tarnix->database();
         w.setDate(2003, 1, 20);
         w.choosePoint("3");
         w.press(Qt::Key_F5);   // five unsaved changes: the day's two rows out, three defaults in
-        ASSERT_EQ(w->CAjuste.changeCount(), 5);
+        ASSERT_EQ(w->data().CAjuste.changeCount(), 5);
         auto checkFirst = openDirect(first);
         checkFirst->execute("INSERT INTO PUNTO_VENTA (PTVT_ID, BODE_COD, PTVT_NOM, PREF_PRE) "
                             "VALUES (9, '09', 'Nueva', 'PV09')");
@@ -73,10 +73,10 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
 
         if (c.target == Target::Same || c.target == Target::SameAfterTrimming) {
             EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-            EXPECT_EQ(w->CPuntos.recordCount(), 3) << "the list is not read again";
-            EXPECT_EQ(w->Pto->text(), "Almac\xE9n Sur");
-            EXPECT_TRUE(w->AdvPanel1->isVisibleTo(w.w.get()));
-            EXPECT_EQ(w->CAjuste.changeCount(), 5);
+            EXPECT_EQ(w->data().CPuntos.recordCount(), 3) << "the list is not read again";
+            EXPECT_EQ(w.ui.Pto->text(), "Almac\xE9n Sur");
+            EXPECT_TRUE(w.ui.AdvPanel1->isVisibleTo(w.w.get()));
+            EXPECT_EQ(w->data().CAjuste.changeCount(), 5);
             // The rows read before go on to the same database.
             w.press(Qt::Key_F5);
             EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
@@ -88,17 +88,17 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
         ASSERT_FALSE(w.boxes.empty());
         EXPECT_EQ(w.boxes.boxes()[0].kind, plat::ui::RecordingMessageBoxes::Kind::Message);
         EXPECT_EQ(w.boxes.boxes()[0].text, texts::ratesOfOtherDatabaseDropped(firstDatabase));
-        EXPECT_FALSE(w->AdvPanel1->isVisibleTo(w.w.get()));
-        EXPECT_FALSE(w->CAjuste.active());
+        EXPECT_FALSE(w.ui.AdvPanel1->isVisibleTo(w.w.get()));
+        EXPECT_FALSE(w->data().CAjuste.active());
 
         if (c.target == Target::OtherCompany) {
             EXPECT_EQ(w.boxes.size(), 1u) << w.boxes.lastText();
             // The picker shows the other company's points, none chosen, and the run posts
             // the first of them against the other company.
-            ASSERT_EQ(w->CPuntos.recordCount(), 3);
-            EXPECT_EQ(w->Pto->count(), 3);
-            EXPECT_EQ(w->Pto->itemText(0).toStdString(), "Caja Principal Centro (02)");
-            EXPECT_EQ(w->Pto->text(), "");
+            ASSERT_EQ(w->data().CPuntos.recordCount(), 3);
+            EXPECT_EQ(w.ui.Pto->count(), 3);
+            EXPECT_EQ(w.ui.Pto->itemText(0).toStdString(), "Caja Principal Centro (02)");
+            EXPECT_EQ(w.ui.Pto->text(), "");
             w.boxes.clear();
             w.setDate(2003, 1, 20);
             w.press(Qt::Key_F2);
@@ -114,8 +114,8 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             EXPECT_EQ(w.boxes.boxes()[1].kind, plat::ui::RecordingMessageBoxes::Kind::Error);
             // The list of the first database is gone with it: a run cannot post its points
             // through the parameters of the failed step.
-            EXPECT_FALSE(w->CPuntos.active());
-            EXPECT_EQ(w->Pto->count(), 0);
+            EXPECT_FALSE(w->data().CPuntos.active());
+            EXPECT_EQ(w.ui.Pto->count(), 0);
             w.boxes.clear();
             w.press(Qt::Key_F2);
             EXPECT_EQ(w.boxes.errors(),

@@ -99,11 +99,11 @@ const Step kSteps[] = {
 std::vector<std::string> listedCodes(pos::posting::Tfquellar& w)
 {
     std::vector<std::string> out;
-    if (!w.CError.active())
+    if (!w.data().CError.active())
         return out;
-    for (int r = 0; r < w.CError.recordCount(); ++r)
-        out.push_back(w.CError.textAt(r, w.CErrorERRO_CODIGO.index()) + " " +
-                      w.CError.textAt(r, w.CErrorINTERFAZ.index()));
+    for (int r = 0; r < w.data().CError.recordCount(); ++r)
+        out.push_back(w.data().CError.textAt(r, w.data().CErrorERRO_CODIGO.index()) + " " +
+                      w.data().CError.textAt(r, w.data().CErrorINTERFAZ.index()));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -117,7 +117,7 @@ TEST(PostingRun, OutcomesOfAScriptedProcedure)
     scriptTheProcedures(*check);
     Window w;
     w.connect(db);
-    ASSERT_TRUE(w->SpeedButton3->isEnabled()) << w.boxes.lastText();
+    ASSERT_TRUE(w.ui.SpeedButton3->isEnabled()) << w.boxes.lastText();
     w.setDate(2003, 1, 20);
 
     int item = 100;
@@ -161,20 +161,20 @@ TEST(PostingRun, OutcomesOfAScriptedProcedure)
             followUps.push_back(std::stoi(r[0]));
         EXPECT_EQ(followUps, s.followUps);
         EXPECT_EQ(listedCodes(*w), s.listed);
-        EXPECT_EQ(w->DBGridEh1->isEnabled(), !s.listed.empty());
-        EXPECT_EQ(w->Panel5->isVisibleTo(w.w.get()), s.panelShown);
-        EXPECT_EQ(w->CRepArticulos.active(), s.resultOpen);
+        EXPECT_EQ(w.ui.DBGridEh1->isEnabled(), !s.listed.empty());
+        EXPECT_EQ(w.ui.Panel5->isVisibleTo(w.w.get()), s.panelShown);
+        EXPECT_EQ(w->data().CRepArticulos.active(), s.resultOpen);
     }
 
     // Closing the window closes a result that a failed run left open.
     check->execute("DELETE FROM SCRIPTED_ROWS");
     check->execute("INSERT INTO SCRIPTED_ROWS VALUES (0, 666, 0)");
     w.press(Qt::Key_F2);
-    ASSERT_TRUE(w->CRepArticulos.active());
+    ASSERT_TRUE(w->data().CRepArticulos.active());
     w.boxes.clear();
     w.press(Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(w->CRepArticulos.active());
+    EXPECT_FALSE(w->data().CRepArticulos.active());
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/RecordingMessageBoxes.h"
 #include "posting/Tfquellar.h"
+#include "posting/WindowControls.h"
 #include "support/CompanyDb.h"
 
 namespace postest {
@@ -76,10 +77,8 @@ inline std::vector<std::vector<std::string>> storedRates2003(plat::sql::SqlConne
 
 class Window {
 public:
-    Window()
+    Window() : w(makeWindow()), ui(*w)
     {
-        isolateConfiguration();
-        w = std::make_unique<pos::posting::Tfquellar>();
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         boxes.clear();   // what start-up said about the missing registry key
@@ -97,15 +96,15 @@ public:
     void fillAndLeaveCia(const std::string& server, const QString& user, const QString& password,
                          const QString& company = QStringLiteral("01"))
     {
-        w->Servidor->clear();
-        w->Servidor->addItem(QString::fromStdString(server));
-        w->Servidor->setCurrentIndex(0);
-        w->Tusua->setText(user);
-        w->TClave->setText(password);
-        w->Cia->setText(company);
-        w->Cia->setFocus(Qt::OtherFocusReason);
+        ui.Servidor->clear();
+        ui.Servidor->addItem(QString::fromStdString(server));
+        ui.Servidor->setCurrentIndex(0);
+        ui.Tusua->setText(user);
+        ui.TClave->setText(password);
+        ui.Cia->setText(company);
+        ui.Cia->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
-        QTest::keyClick(w->Cia, Qt::Key_Tab);
+        QTest::keyClick(ui.Cia, Qt::Key_Tab);
         QApplication::processEvents();
     }
     void connect(const CompanyDb& db)
@@ -124,12 +123,20 @@ public:
     }
 
     // Chooses a point in the picker by its key, as the operator's pick does.
-    void choosePoint(const std::string& id) { ASSERT_TRUE(w->Pto->setKeyValue(id)); }
+    void choosePoint(const std::string& id) { ASSERT_TRUE(ui.Pto->setKeyValue(id)); }
 
-    void setDate(int y, int m, int d) { w->EFecIni->setDate(QDate(y, m, d)); }
+    void setDate(int y, int m, int d) { ui.EFecIni->setDate(QDate(y, m, d)); }
 
     plat::ui::RecordingMessageBoxes boxes;   // installed before the window exists
     std::unique_ptr<pos::posting::Tfquellar> w;
+    const WindowControls ui;
+
+private:
+    static std::unique_ptr<pos::posting::Tfquellar> makeWindow()
+    {
+        isolateConfiguration();
+        return std::make_unique<pos::posting::Tfquellar>();
+    }
 };
 
 } // namespace postest

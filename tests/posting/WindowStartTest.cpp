@@ -17,10 +17,12 @@
 #include "platform/text/Text.h"
 #include "platform/ui/RecordingMessageBoxes.h"
 #include "posting/Tfquellar.h"
+#include "posting/WindowControls.h"
 
 namespace {
 
 using pos::posting::Tfquellar;
+using postest::WindowControls;
 
 std::string utf8(const QString& s)
 {
@@ -85,6 +87,7 @@ TEST_F(WindowStart, EveryControlStartsAsLaidOut)
 {
     installWithServers("srv-uno\r\nsrv-dos\r\n");
     Tfquellar& w = createAndShow();
+    const WindowControls ui(w);
     EXPECT_TRUE(boxes_.empty()) << boxes_.lastText();
 
     struct Row {
@@ -96,31 +99,31 @@ TEST_F(WindowStart, EveryControlStartsAsLaidOut)
     };
     const QString noText;
     const Row rows[] = {
-        {w.Panel2, true, true, QRect(0, 0, 358, 57), nullptr},
-        {w.GroupBox1, true, true, QRect(0, 57, 358, 105), nullptr},
-        {w.GroupBox2, true, true, QRect(0, 162, 358, 74), nullptr},
-        {w.Panel3, true, true, QRect(0, 236, 358, 83), nullptr},
-        {w.Panel1, true, true, QRect(0, 319, 358, 52), nullptr},
-        {w.Panel5, false, true, QRect(8, 204, 337, 41), nullptr},
-        {w.AdvPanel1, false, true, QRect(24, 104, 305, 161), nullptr},
-        {w.Label2, true, true, QRect(16, 6, 333, 49),
+        {ui.Panel2, true, true, QRect(0, 0, 358, 57), nullptr},
+        {ui.GroupBox1, true, true, QRect(0, 57, 358, 105), nullptr},
+        {ui.GroupBox2, true, true, QRect(0, 162, 358, 74), nullptr},
+        {ui.Panel3, true, true, QRect(0, 236, 358, 83), nullptr},
+        {ui.Panel1, true, true, QRect(0, 319, 358, 52), nullptr},
+        {ui.Panel5, false, true, QRect(8, 204, 337, 41), nullptr},
+        {ui.AdvPanel1, false, true, QRect(24, 104, 305, 161), nullptr},
+        {ui.Label2, true, true, QRect(16, 6, 333, 49),
          "Este programa genera la contabilizaci\xC3\xB3n de las ventas diarias de un punto de venta "
          "registradas con el NIT del cliente de contado y con el prefijo y punto de venta especificados."},
-        {w.Label5, true, true, {}, "Servidor : "},
-        {w.Label8, true, true, {}, "Usuario : "},
-        {w.Label9, true, true, {}, "Clave : "},
-        {w.Label6, true, true, {}, "Compa\xC3\xB1\xC3\xAD" "a:"},
-        {w.Label4, true, true, {}, "Fecha:"},
-        {w.Label7, true, true, {}, "Punto:"},
-        {w.Servidor, true, true, QRect(76, 8, 120, 21), "srv-uno"},
-        {w.Tusua, true, true, QRect(76, 32, 97, 21), ""},
-        {w.TClave, true, true, QRect(76, 56, 97, 21), ""},
-        {w.Cia, true, true, QRect(76, 80, 45, 21), ""},
-        {w.EFecIni, true, false, QRect(48, 16, 89, 21), "20/01/2003"},
-        {w.Pto, true, true, QRect(198, 16, 145, 21), ""},
-        {w.DBGridEh1, true, false, QRect(1, 1, 356, 81), nullptr},
-        {w.SpeedButton3, true, false, QRect(61, 1, 65, 50), "F2: Ejecutar"},
-        {w.SpeedButton2, true, true, QRect(237, 1, 65, 50), "Esc: Cancelar"},
+        {ui.Label5, true, true, {}, "Servidor : "},
+        {ui.Label8, true, true, {}, "Usuario : "},
+        {ui.Label9, true, true, {}, "Clave : "},
+        {ui.Label6, true, true, {}, "Compa\xC3\xB1\xC3\xAD" "a:"},
+        {ui.Label4, true, true, {}, "Fecha:"},
+        {ui.Label7, true, true, {}, "Punto:"},
+        {ui.Servidor, true, true, QRect(76, 8, 120, 21), "srv-uno"},
+        {ui.Tusua, true, true, QRect(76, 32, 97, 21), ""},
+        {ui.TClave, true, true, QRect(76, 56, 97, 21), ""},
+        {ui.Cia, true, true, QRect(76, 80, 45, 21), ""},
+        {ui.EFecIni, true, false, QRect(48, 16, 89, 21), "20/01/2003"},
+        {ui.Pto, true, true, QRect(198, 16, 145, 21), ""},
+        {ui.DBGridEh1, true, false, QRect(1, 1, 356, 81), nullptr},
+        {ui.SpeedButton3, true, false, QRect(61, 1, 65, 50), "F2: Ejecutar"},
+        {ui.SpeedButton2, true, true, QRect(237, 1, 65, 50), "Esc: Cancelar"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.widget->objectName().toStdString());
@@ -147,23 +150,23 @@ TEST_F(WindowStart, EveryControlStartsAsLaidOut)
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Contabilizar ventas de contado"));
     EXPECT_EQ(w.size(), QSize(358, 371));
-    EXPECT_EQ(w.GroupBox1->title(), QStringLiteral("Origen:"));
-    EXPECT_EQ(utf8(w.GroupBox2->title()), "Par\xC3\xA1metros ");
-    EXPECT_EQ(w.Panel5->caption(), QStringLiteral("Generando informe. espere un momento..."));
-    EXPECT_EQ(w.AdvPanel1->caption(), QStringLiteral("Tarifas"));
+    EXPECT_EQ(ui.GroupBox1->title(), QStringLiteral("Origen:"));
+    EXPECT_EQ(utf8(ui.GroupBox2->title()), "Par\xC3\xA1metros ");
+    EXPECT_EQ(ui.Panel5->caption(), QStringLiteral("Generando informe. espere un momento..."));
+    EXPECT_EQ(ui.AdvPanel1->caption(), QStringLiteral("Tarifas"));
 
     // The server picker: the file's entries in order, the first selected, no typing.
     EXPECT_EQ(w.ServerList, (std::vector<std::string>{"srv-uno", "srv-dos"}));
-    ASSERT_EQ(w.Servidor->count(), 2);
-    EXPECT_EQ(w.Servidor->itemText(1), QStringLiteral("srv-dos"));
-    EXPECT_EQ(w.Servidor->currentIndex(), 0);
-    EXPECT_FALSE(w.Servidor->isEditable());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Servidor));
+    ASSERT_EQ(ui.Servidor->count(), 2);
+    EXPECT_EQ(ui.Servidor->itemText(1), QStringLiteral("srv-dos"));
+    EXPECT_EQ(ui.Servidor->currentIndex(), 0);
+    EXPECT_FALSE(ui.Servidor->isEditable());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.Servidor));
 
-    EXPECT_EQ(w.EFecIni->date(), QDate(2003, 1, 20));
-    EXPECT_TRUE(w.EFecIni->calendarPopup());
-    EXPECT_EQ(w.Pto->count(), 0);
-    EXPECT_EQ(w.DBGridEh1->model()->rowCount(), 0);
+    EXPECT_EQ(ui.EFecIni->date(), QDate(2003, 1, 20));
+    EXPECT_TRUE(ui.EFecIni->calendarPopup());
+    EXPECT_EQ(ui.Pto->count(), 0);
+    EXPECT_EQ(ui.DBGridEh1->model()->rowCount(), 0);
 
     // Centred on the desktop.
     QRect desktop;
@@ -178,6 +181,7 @@ TEST_F(WindowStart, GridsNavigatorButtonsAndPasswordAreSetUp)
 {
     installWithServers("srv\n");
     Tfquellar& w = createAndShow();
+    const WindowControls ui(w);
 
     auto titles = [](QAbstractItemView* grid) {
         std::vector<std::string> out;
@@ -185,53 +189,54 @@ TEST_F(WindowStart, GridsNavigatorButtonsAndPasswordAreSetUp)
             out.push_back(utf8(grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
         return out;
     };
-    EXPECT_EQ(titles(w.DBGridEh1), (std::vector<std::string>{"Descripci\xC3\xB3n", "Valor", "INTERFAZ"}));
-    EXPECT_EQ(titles(w.DBGridEh2), (std::vector<std::string>{"F.Desde", "F.Hasta", "Porc", "Factor"}));
-    EXPECT_TRUE(w.DBGridEh1->readOnly());
-    EXPECT_TRUE(w.DBGridEh1->autoFitColumns());
-    EXPECT_TRUE(w.DBGridEh1->flat());
-    EXPECT_FALSE(w.DBGridEh2->readOnly());
-    EXPECT_FALSE(w.DBGridEh2->autoFitColumns());
-    EXPECT_FALSE(w.DBGridEh2->flat());
-    EXPECT_TRUE(w.DBGridEh2->enterAsTab());
-    EXPECT_EQ(w.DBGridEh1->dataSource(), &w.DError);
-    EXPECT_EQ(w.DBGridEh2->dataSource(), &w.DAjuste);
-    EXPECT_EQ(w.DBNavigator1->dataSource(), &w.DAjuste);
-    EXPECT_EQ(w.Pto->listSource(), &w.DPuntos);
-    EXPECT_EQ(w.Pto->keyField(), "PTVT_ID");
-    EXPECT_EQ(w.Pto->listField(), "PTVT_NOM");
+    EXPECT_EQ(titles(ui.DBGridEh1), (std::vector<std::string>{"Descripci\xC3\xB3n", "Valor", "INTERFAZ"}));
+    EXPECT_EQ(titles(ui.DBGridEh2), (std::vector<std::string>{"F.Desde", "F.Hasta", "Porc", "Factor"}));
+    EXPECT_TRUE(ui.DBGridEh1->readOnly());
+    EXPECT_TRUE(ui.DBGridEh1->autoFitColumns());
+    EXPECT_TRUE(ui.DBGridEh1->flat());
+    EXPECT_FALSE(ui.DBGridEh2->readOnly());
+    EXPECT_FALSE(ui.DBGridEh2->autoFitColumns());
+    EXPECT_FALSE(ui.DBGridEh2->flat());
+    EXPECT_TRUE(ui.DBGridEh2->enterAsTab());
+    EXPECT_EQ(ui.DBGridEh1->dataSource(), &w.data().DError);
+    EXPECT_EQ(ui.DBGridEh2->dataSource(), &w.data().DAjuste);
+    EXPECT_EQ(ui.DBNavigator1->dataSource(), &w.data().DAjuste);
+    EXPECT_EQ(ui.Pto->listSource(), &w.data().DPuntos);
+    EXPECT_EQ(ui.Pto->keyField(), "PTVT_ID");
+    EXPECT_EQ(ui.Pto->listField(), "PTVT_NOM");
 
     // Exactly seven navigator buttons: first, prior, next, last, insert, delete, cancel.
     using N = plat::ui::DbNavigator;
     std::vector<int> shown;
     for (int b = 0; b < N::kButtonCount; ++b)
-        if (!w.DBNavigator1->button(static_cast<N::Button>(b))->isHidden())
+        if (!ui.DBNavigator1->button(static_cast<N::Button>(b))->isHidden())
             shown.push_back(b);
     EXPECT_EQ(shown, (std::vector<int>{N::nbFirst, N::nbPrior, N::nbNext, N::nbLast, N::nbInsert,
                                        N::nbDelete, N::nbCancel}));
-    EXPECT_EQ(w.DBNavigator1->height(), 18);
+    EXPECT_EQ(ui.DBNavigator1->height(), 18);
 
     // The speed buttons never take the focus, even when clicked.
-    for (plat::ui::SpeedButton* b : {w.SpeedButton3, w.SpeedButton2}) {
+    for (plat::ui::SpeedButton* b : {ui.SpeedButton3, ui.SpeedButton2}) {
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         EXPECT_EQ(b->iconSize(), QSize(46, 32));
     }
 
     // The password edit shows one "*" per character and holds what was typed.
-    w.TClave->setFocus();
-    QTest::keyClicks(w.TClave, QStringLiteral("s3creto"));
-    EXPECT_EQ(w.TClave->text(), QStringLiteral("s3creto"));
-    EXPECT_EQ(w.TClave->displayText(), QStringLiteral("*******"));
+    ui.TClave->setFocus();
+    QTest::keyClicks(ui.TClave, QStringLiteral("s3creto"));
+    EXPECT_EQ(ui.TClave->text(), QStringLiteral("s3creto"));
+    EXPECT_EQ(ui.TClave->displayText(), QStringLiteral("*******"));
 }
 
 TEST_F(WindowStart, TabRunsOverTheEnabledControlsBeforeAnyConnection)
 {
     installWithServers("srv\n");
     Tfquellar& w = createAndShow();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Servidor));
+    const WindowControls ui(w);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.Servidor));
 
-    const std::vector<QWidget*> expected{w.Tusua, w.TClave, w.Cia, w.Pto, w.Servidor};
+    const std::vector<QWidget*> expected{ui.Tusua, ui.TClave, ui.Cia, ui.Pto, ui.Servidor};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next)
@@ -245,24 +250,25 @@ TEST_F(WindowStart, ResizingStretchesTheAlignedPanelsOnly)
 {
     installWithServers("srv\n");
     Tfquellar& w = createAndShow();
-    QWidget* fixed[] = {w.Panel5, w.AdvPanel1, w.SpeedButton3, w.SpeedButton2, w.Servidor, w.Cia, w.EFecIni, w.Pto};
+    const WindowControls ui(w);
+    QWidget* fixed[] = {ui.Panel5, ui.AdvPanel1, ui.SpeedButton3, ui.SpeedButton2, ui.Servidor, ui.Cia, ui.EFecIni, ui.Pto};
     std::vector<QRect> before;
     for (QWidget* f : fixed)
         before.push_back(f->geometry());
 
     w.resize(600, 500);
-    QTRY_COMPARE(w.Panel2->width(), 600);
-    for (QWidget* p : {static_cast<QWidget*>(w.Panel2), static_cast<QWidget*>(w.GroupBox1),
-                       static_cast<QWidget*>(w.GroupBox2), static_cast<QWidget*>(w.Panel3),
-                       static_cast<QWidget*>(w.Panel1)})
+    QTRY_COMPARE(ui.Panel2->width(), 600);
+    for (QWidget* p : {static_cast<QWidget*>(ui.Panel2), static_cast<QWidget*>(ui.GroupBox1),
+                       static_cast<QWidget*>(ui.GroupBox2), static_cast<QWidget*>(ui.Panel3),
+                       static_cast<QWidget*>(ui.Panel1)})
         EXPECT_EQ(p->width(), 600) << p->objectName().toStdString();
-    EXPECT_EQ(w.Panel2->height(), 57);
-    EXPECT_EQ(w.GroupBox1->height(), 105);
-    EXPECT_EQ(w.GroupBox2->height(), 74 + 129);
-    EXPECT_EQ(w.Panel3->height(), 83);
-    EXPECT_EQ(w.Panel1->height(), 52);
-    EXPECT_EQ(w.Panel1->geometry().bottom(), 499);
-    EXPECT_EQ(w.DBGridEh1->width(), 598);
+    EXPECT_EQ(ui.Panel2->height(), 57);
+    EXPECT_EQ(ui.GroupBox1->height(), 105);
+    EXPECT_EQ(ui.GroupBox2->height(), 74 + 129);
+    EXPECT_EQ(ui.Panel3->height(), 83);
+    EXPECT_EQ(ui.Panel1->height(), 52);
+    EXPECT_EQ(ui.Panel1->geometry().bottom(), 499);
+    EXPECT_EQ(ui.DBGridEh1->width(), 598);
     for (size_t i = 0; i < std::size(fixed); ++i)
         EXPECT_EQ(fixed[i]->geometry(), before[i]) << fixed[i]->objectName().toStdString();
 }
@@ -271,24 +277,26 @@ TEST_F(WindowStart, EditorPanelLiesAboveTheMessagePanelWhichCoversTheFrame)
 {
     installWithServers("srv\n");
     Tfquellar& w = createAndShow();
+    const WindowControls ui(w);
     auto inside = [](QWidget* child, QWidget* panel) { return child == panel || panel->isAncestorOf(child); };
 
-    w.Panel5->show();
+    ui.Panel5->show();
     // Over GroupBox2 and Panel3 the message panel is what shows.
-    EXPECT_TRUE(inside(w.childAt(12, 210), w.Panel5));
-    EXPECT_TRUE(inside(w.childAt(12, 240), w.Panel5));
+    EXPECT_TRUE(inside(w.childAt(12, 210), ui.Panel5));
+    EXPECT_TRUE(inside(w.childAt(12, 240), ui.Panel5));
 
-    w.AdvPanel1->show();
-    EXPECT_TRUE(inside(w.childAt(100, 220), w.AdvPanel1));
-    EXPECT_TRUE(inside(w.childAt(12, 220), w.Panel5));
+    ui.AdvPanel1->show();
+    EXPECT_TRUE(inside(w.childAt(100, 220), ui.AdvPanel1));
+    EXPECT_TRUE(inside(w.childAt(12, 220), ui.Panel5));
     // Over the connection group as well.
-    EXPECT_TRUE(inside(w.childAt(100, 120), w.AdvPanel1));
+    EXPECT_TRUE(inside(w.childAt(100, 120), ui.AdvPanel1));
 }
 
 TEST_F(WindowStart, MissingRegistryKeyIsToldBeforeTheWindowShows)
 {
     writeHive("", /*withKey=*/false);
     Tfquellar& w = create();
+    const WindowControls ui(w);
     EXPECT_FALSE(w.isVisible());
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_.boxes()[0].kind, plat::ui::RecordingMessageBoxes::Kind::Message);
@@ -296,7 +304,7 @@ TEST_F(WindowStart, MissingRegistryKeyIsToldBeforeTheWindowShows)
               "No se encontr\xF3 la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio");
     // The list is then looked for at the root, where the test machine has none.
     if (!QFile::exists(QStringLiteral("/SERVIDORES.cfg"))) {
-        EXPECT_EQ(w.Servidor->count(), 0);
+        EXPECT_EQ(ui.Servidor->count(), 0);
     }
 }
 
@@ -305,11 +313,12 @@ TEST_F(WindowStart, DirectoryOfTheWrongTypeShowsTheErrorAndAnEmptyPicker)
     writeFile(dir_.filePath("SERVIDORES.cfg"), "srv\r\n");
     writeHive("\"Directorio\"=dword:00000001\r\n");
     Tfquellar& w = createAndShow();
+    const WindowControls ui(w);
     // The text ends in a quote, whose code is below that of ".": the box adds no full stop.
     EXPECT_EQ(boxes_.errors(), std::vector<std::string>{"Invalid data type for 'Directorio'"});
     EXPECT_TRUE(w.ServerList.empty());
-    EXPECT_EQ(w.Servidor->count(), 0);
-    EXPECT_EQ(w.Servidor->currentIndex(), -1);
+    EXPECT_EQ(ui.Servidor->count(), 0);
+    EXPECT_EQ(ui.Servidor->currentIndex(), -1);
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -317,10 +326,11 @@ TEST_F(WindowStart, EmptyServerListLeavesNothingSelected)
 {
     installWithServers("");
     Tfquellar& w = createAndShow();
+    const WindowControls ui(w);
     EXPECT_TRUE(boxes_.empty());
-    EXPECT_EQ(w.Servidor->count(), 0);
-    EXPECT_EQ(w.Servidor->currentIndex(), -1);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Servidor));
+    EXPECT_EQ(ui.Servidor->count(), 0);
+    EXPECT_EQ(ui.Servidor->currentIndex(), -1);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.Servidor));
 }
 
 // Cia's exit runs the connection step only when the focus goes to another control of the
@@ -330,11 +340,12 @@ TEST_F(WindowStart, LeavingCiaForAnotherWindowIsNoExit)
 {
     installWithServers(QFile::encodeName(dir_.path()) + "\n");
     Tfquellar& w = createAndShow();
-    w.Tusua->setText(QStringLiteral("SYSDBA"));
-    w.TClave->setText(QStringLiteral("masterkey"));
-    w.Cia->setText(QStringLiteral("nada"));
-    w.Cia->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Cia));
+    const WindowControls ui(w);
+    ui.Tusua->setText(QStringLiteral("SYSDBA"));
+    ui.TClave->setText(QStringLiteral("masterkey"));
+    ui.Cia->setText(QStringLiteral("nada"));
+    ui.Cia->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.Cia));
 
     QWidget other;
     other.resize(100, 100);
@@ -345,10 +356,10 @@ TEST_F(WindowStart, LeavingCiaForAnotherWindowIsNoExit)
 
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Cia));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.Cia));
     EXPECT_TRUE(boxes_.empty()) << boxes_.lastText();
 
-    QTest::keyClick(w.Cia, Qt::Key_Tab);
+    QTest::keyClick(ui.Cia, Qt::Key_Tab);
     EXPECT_EQ(boxes_.errors().size(), 1u);
 }
 
@@ -359,11 +370,12 @@ TEST_F(WindowStart, GroupBoxCaptionsSitOnTheirFrameLines)
 {
     installWithServers("srv\n");
     Tfquellar& w = createAndShow();
+    const WindowControls ui(w);
     struct Case {
         plat::ui::GroupBox* box;
         std::vector<QWidget*> firstRow;
     };
-    for (const Case& c : {Case{w.GroupBox1, {w.Servidor}}, Case{w.GroupBox2, {w.EFecIni, w.Pto}}}) {
+    for (const Case& c : {Case{ui.GroupBox1, {ui.Servidor}}, Case{ui.GroupBox2, {ui.EFecIni, ui.Pto}}}) {
         SCOPED_TRACE(c.box->objectName().toStdString());
         const QRect caption = c.box->captionRect();
         const QRect frame = c.box->frameRect();
@@ -402,10 +414,11 @@ TEST_F(WindowStart, ServerPickerIsAFlatDropDownList)
 {
     installWithServers("srv-uno\r\nsrv-dos\r\n");
     Tfquellar& w = createAndShow();
-    w.Tusua->setFocus();
+    const WindowControls ui(w);
+    ui.Tusua->setFocus();
     QApplication::processEvents();
-    const QImage picker = w.Servidor->grab().toImage();
-    const QImage edit = w.TClave->grab().toImage();
+    const QImage picker = ui.Servidor->grab().toImage();
+    const QImage edit = ui.TClave->grab().toImage();
     const QRgb border = edit.pixel(0, 0);
     const QRgb field = edit.pixel(2, 2);
     ASSERT_NE(border, field);
@@ -419,21 +432,22 @@ TEST_F(WindowStart, ServerPickerIsAFlatDropDownList)
     EXPECT_EQ(picker.pixel(1, 1), field);
     EXPECT_EQ(picker.pixel(1, height - 2), field);
 
-    QTest::mouseClick(w.Servidor, Qt::LeftButton);
-    QTRY_VERIFY(w.Servidor->view()->isVisible());
-    w.Servidor->hidePopup();
-    EXPECT_FALSE(w.Servidor->isEditable());
+    QTest::mouseClick(ui.Servidor, Qt::LeftButton);
+    QTRY_VERIFY(ui.Servidor->view()->isVisible());
+    ui.Servidor->hidePopup();
+    EXPECT_FALSE(ui.Servidor->isEditable());
 }
 
 TEST_F(WindowStart, EmptyErrorGridHasItsIndicatorColumn)
 {
     installWithServers("srv\n");
     Tfquellar& w = createAndShow();
-    ASSERT_EQ(w.DBGridEh1->model()->rowCount(), 0);
-    const QRect column = w.DBGridEh1->verticalHeader()->geometry();
+    const WindowControls ui(w);
+    ASSERT_EQ(ui.DBGridEh1->model()->rowCount(), 0);
+    const QRect column = ui.DBGridEh1->verticalHeader()->geometry();
     EXPECT_GT(column.width(), 0);
-    EXPECT_EQ(column.width(), w.DBGridEh2->verticalHeader()->width());
-    EXPECT_EQ(w.DBGridEh1->horizontalHeader()->geometry().left(), column.right() + 1);
+    EXPECT_EQ(column.width(), ui.DBGridEh2->verticalHeader()->width());
+    EXPECT_EQ(ui.DBGridEh1->horizontalHeader()->geometry().left(), column.right() + 1);
 }
 
 } // namespace
