@@ -67,7 +67,9 @@ int main(int argc, char** argv)
     plat::ui::guarded([&] {
         const pos::config::Settings settings = pos::config::Settings::load();
         plat::text::setShortDateFormatOverride(settings.shortDateFormat);
-        presets = {settings.database, settings.userName, settings.password};
+        // The connection keeps its parameters in Windows-1252; this is where they enter it.
+        presets = {plat::text::toCp1252(settings.database), plat::text::toCp1252(settings.userName),
+                   plat::text::toCp1252(settings.password)};
     });
 
     // The main window; its construction ends with the creation handler inside the guard.

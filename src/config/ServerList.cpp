@@ -1,6 +1,7 @@
 #include "config/ServerList.h"
 
 #include "platform/files/Files.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,12 +21,12 @@ struct FileHandle {
 
 } // namespace
 
-std::string serverListPath(const std::string& installDir)
+QString serverListPath(const QString& installDir)
 {
-    return installDir + "\\SERVIDORES.cfg";
+    return installDir + QStringLiteral("\\SERVIDORES.cfg");
 }
 
-void readServerList(const std::string& path, std::vector<std::string>& serverList)
+void readServerList(const QString& path, QStringList& serverList)
 {
     const int h = plat::files::FileOpen(path, plat::files::fmOpenRead);
     if (h <= 0)
@@ -55,7 +56,7 @@ void readServerList(const std::string& path, std::vector<std::string>& serverLis
                 continue;
             }
             if (b == '\r' || b == '\n') {
-                serverList.emplace_back(line, strnlen(line, len));
+                serverList.append(plat::text::fromCp1252(std::string(line, strnlen(line, len))));
                 len = 0;
                 dropNext = b == '\r';
             } else if (len < kLineBuffer - 1) {

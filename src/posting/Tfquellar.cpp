@@ -187,7 +187,7 @@ void Tfquellar::bindHandlers()
     });
 }
 
-std::string Tfquellar::diraplicacion()
+QString Tfquellar::diraplicacion()
 {
     using Outcome = pos::config::InstallDirLookup::Outcome;
     const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
@@ -198,7 +198,7 @@ std::string Tfquellar::diraplicacion()
         plat::ui::messageBoxes().showMessage(texts::kClaveNoEncontrada);
         break;
     case Outcome::InvalidType:
-        throw std::runtime_error(found.error);
+        throw std::runtime_error(plat::text::toCp1252(found.error));
     }
     return found.directory;
 }
