@@ -1,11 +1,13 @@
 #include "config/ServerList.h"
 
 #include "platform/files/Files.h"
-#include "platform/text/Text.h"
+#include "platform/text/Cp1252.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include <QStringDecoder>
 
 namespace pos::config {
 namespace {
@@ -38,6 +40,7 @@ void readServerList(const QString& path, QStringList& serverList)
     // The file is read in blocks, but consumed byte by byte as a one-byte reader would:
     // the byte after a CR is dropped unseen even when it opens the next block, and a CR
     // as the last byte simply ends the reading.
+    QStringDecoder decode = plat::text::Cp1252::decoder();
     char line[kLineBuffer] = {};
     std::size_t len = 0;
     bool dropNext = false;
@@ -56,7 +59,7 @@ void readServerList(const QString& path, QStringList& serverList)
                 continue;
             }
             if (b == '\r' || b == '\n') {
-                serverList.append(plat::text::fromCp1252(std::string(line, strnlen(line, len))));
+                serverList.append(decode(QByteArrayView(line, static_cast<qsizetype>(strnlen(line, len)))));
                 len = 0;
                 dropNext = b == '\r';
             } else if (len < kLineBuffer - 1) {

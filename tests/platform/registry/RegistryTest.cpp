@@ -25,6 +25,7 @@ const char kHive[] =
     "\"Expandible\"=hex(2):25,00,54,00,41,00,52,00,4e,00,49,00,58,00,25,00,5c,00,\\\r\n"
     "  64,00,69,00,72,00,00,00\r\n"
     "\"ConNul\"=hex(2):61,00,00,00,62,00,00,00\r\n"
+    "\"ConBom\"=hex(1):ff,fe,61,00,00,00\r\n"
     "\"ExpVacio\"=hex(2):\r\n"
     "\"Numero\"=dword:00000010\r\n"
     "\"Binario\"=hex:01,02\r\n"
@@ -82,6 +83,7 @@ TEST_F(RegistryHive, ReadString)
         {u"Vacio", u""},
         {u"Expandible", u"%TARNIX%\\dir"},   // never expanded
         {u"ConNul", u"a"},
+        {u"ConBom", u"\uFEFFa"},             // a leading mark is part of the text
         {u"ExpVacio", u""},
         {u"BinVacio", u""},                  // no data: empty whatever the type
         {u"Falta", u""},
