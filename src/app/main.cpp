@@ -9,6 +9,7 @@
 #include "app/TerminationSignals.h"
 #include "config/Settings.h"
 #include "db/Tarnix.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/Text.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/KeyPreview.h"
@@ -68,8 +69,9 @@ int main(int argc, char** argv)
         const pos::config::Settings settings = pos::config::Settings::load();
         plat::text::setShortDateFormatOverride(settings.shortDateFormat);
         // The connection keeps its parameters in Windows-1252; this is where they enter it.
-        presets = {plat::text::toCp1252(settings.database), plat::text::toCp1252(settings.userName),
-                   plat::text::toCp1252(settings.password)};
+        using plat::text::Cp1252;
+        presets = {Cp1252::fromQString(settings.database).bytes(), Cp1252::fromQString(settings.userName).bytes(),
+                   Cp1252::fromQString(settings.password).bytes()};
     });
 
     // The main window; its construction ends with the creation handler inside the guard.

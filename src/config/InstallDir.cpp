@@ -1,7 +1,7 @@
 #include "config/InstallDir.h"
 
 #include "platform/registry/Registry.h"
-#include "platform/text/Text.h"
+#include "platform/text/Cp1252.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -31,7 +31,7 @@ InstallDirLookup lookUpInstallDir()
             found.directory = QString::fromStdU16String(reg.ReadString(kInstallValue));
         } catch (const std::runtime_error& e) {
             found.outcome = InstallDirLookup::Outcome::InvalidType;
-            found.error = plat::text::fromCp1252(e.what());
+            found.error = plat::text::Cp1252(e.what()).toQString();
         }
         return found;
     }

@@ -12,7 +12,7 @@
 #include <QSettings>
 #include <stdexcept>
 
-#include "platform/text/Text.h"
+#include "platform/text/Cp1252.h"
 
 namespace pos::config {
 namespace {
@@ -24,7 +24,7 @@ namespace {
     const QString text = QStringLiteral("El archivo de configuraci\u00F3n ") + QDir::toNativeSeparators(path) + ' ' +
                          why + QStringLiteral(". No se usa ninguno de sus ajustes (tampoco el formato de fecha). ") +
                          remedy;
-    throw std::runtime_error(plat::text::toCp1252(text));
+    throw std::runtime_error(plat::text::Cp1252::fromQString(text).bytes());
 }
 
 // What the file is, seen through a descriptor opened without waiting, so that a FIFO or

@@ -17,6 +17,7 @@
 
 #include "config/InstallDir.h"
 #include "posting/PostingTexts.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/Text.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ErrorGuard.h"
@@ -198,7 +199,7 @@ QString Tfquellar::diraplicacion()
         plat::ui::messageBoxes().showMessage(texts::kClaveNoEncontrada);
         break;
     case Outcome::InvalidType:
-        throw std::runtime_error(plat::text::toCp1252(found.error));
+        throw std::runtime_error(plat::text::Cp1252::fromQString(found.error).bytes());
     }
     return found.directory;
 }

@@ -1,5 +1,5 @@
 #include "config/Settings.h"
-#include "platform/text/Text.h"
+#include "platform/text/Cp1252.h"
 
 #include "support/ConfigTestSupport.h"
 
@@ -102,7 +102,7 @@ TEST_F(SettingsTest, RefusesAPasswordOthersCouldReadOrChange)
         EXPECT_NE(text.find(c.reason), std::string::npos) << text;
         // The box decodes the error's Windows-1252: the whole path reads as the operator
         // typed it, accented folder included.
-        const QString shown = plat::text::fromCp1252(text);
+        const QString shown = plat::text::Cp1252::fromBytes(text).toQString();
         EXPECT_TRUE(shown.contains(path + QStringLiteral(" guarda una contrase\u00F1a"))) << shown.toStdString();
         EXPECT_NE(text.find("No se usa ninguno de sus ajustes (tampoco el formato de fecha)."),
                   std::string::npos) << text;

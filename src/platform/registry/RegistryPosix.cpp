@@ -3,7 +3,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/registry/RegFile.h"
-#include "platform/text/Text.h"
+#include "platform/text/Cp1252.h"
 
 #include <cstdio>
 #include <optional>
@@ -128,7 +128,7 @@ std::u16string Registry::ReadString(const std::u16string& name)
     const RegValue& v = it->second;
     if (v.type != REG_SZ && v.type != REG_EXPAND_SZ)
         throw std::runtime_error("Invalid data type for '" +
-                                 plat::text::toCp1252(QString::fromStdU16String(name)) + "'");
+                                 plat::text::Cp1252::fromQString(QString::fromStdU16String(name)).bytes() + "'");
     return stringData(v.data);
 }
 
