@@ -104,7 +104,7 @@ Result measure(const std::string& hive)
         reg.setLocalMachineHive(hive);
         reg.setRootKey(plat::registry::HKEY_LOCAL_MACHINE);
         Result r{};
-        r.found = reg.OpenKey("\\Software\\Veltro\\Tarnix2018", false) && reg.ReadString("Directorio") == "C:\\Tarnix";
+        r.found = reg.OpenKey(u"\\Software\\Veltro\\Tarnix2018", false) && reg.ReadString(u"Directorio") == u"C:\\Tarnix";
         r.seconds = secondsSince(t0);
         r.peakKb = peakKb();
         (void)!::write(fds[1], &r, sizeof r);

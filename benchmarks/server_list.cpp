@@ -20,7 +20,7 @@ double secondsSince(std::chrono::steady_clock::time_point t0)
 }
 
 // One read call per byte; the same line rules, long lines cut at 255 bytes.
-std::size_t naiveCount(const std::string& path)
+std::size_t naiveCount(const QString& path)
 {
     const int h = plat::files::FileOpen(path, plat::files::fmOpenRead);
     if (h <= 0)
@@ -71,16 +71,17 @@ int main()
     const auto bytes = std::filesystem::file_size(path);
 
     auto t0 = std::chrono::steady_clock::now();
-    std::vector<std::string> list;
-    pos::config::readServerList(path, list);
+    QStringList list;
+    pos::config::readServerList(QString::fromStdString(path), list);
     const double blocked = secondsSince(t0);
     std::printf("file: %ju bytes\n", static_cast<std::uintmax_t>(bytes));
-    std::printf("readServerList (64 KiB blocks): %.3f s, %zu entries\n", blocked, list.size());
+    std::printf("readServerList (64 KiB blocks): %.3f s, %zu entries\n", blocked,
+                static_cast<std::size_t>(list.size()));
 
     t0 = std::chrono::steady_clock::now();
-    const std::size_t naive = naiveCount(path);
+    const std::size_t naive = naiveCount(QString::fromStdString(path));
     std::printf("one read call per byte:         %.3f s, %zu entries\n", secondsSince(t0), naive);
 
     std::filesystem::remove_all(dir);
-    return list.size() == naive ? 0 : 2;
+    return static_cast<std::size_t>(list.size()) == naive ? 0 : 2;
 }

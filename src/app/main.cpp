@@ -9,6 +9,7 @@
 #include "app/TerminationSignals.h"
 #include "config/Settings.h"
 #include "db/Tarnix.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/Text.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/KeyPreview.h"
@@ -67,7 +68,10 @@ int main(int argc, char** argv)
     plat::ui::guarded([&] {
         const pos::config::Settings settings = pos::config::Settings::load();
         plat::text::setShortDateFormatOverride(settings.shortDateFormat);
-        presets = {settings.database, settings.userName, settings.password};
+        // The connection keeps its parameters in Windows-1252; this is where they enter it.
+        using plat::text::Cp1252;
+        presets = {Cp1252::fromQString(settings.database).bytes(), Cp1252::fromQString(settings.userName).bytes(),
+                   Cp1252::fromQString(settings.password).bytes()};
     });
 
     // The main window; its construction ends with the creation handler inside the guard.

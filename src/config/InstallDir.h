@@ -1,16 +1,16 @@
 #pragma once
 // The business suite's installation directory, from the registry.
-#include <string>
+#include <QString>
 
 namespace pos::config {
 
-inline constexpr char kInstallKey[] = "\\Software\\Veltro\\Tarnix2018";
-inline constexpr char kInstallValue[] = "Directorio";
+inline constexpr char16_t kInstallKey[] = u"\\Software\\Veltro\\Tarnix2018";
+inline constexpr char16_t kInstallValue[] = u"Directorio";
 
 // Where HKEY_LOCAL_MACHINE is read from on POSIX: the file this variable names, else
 // /etc/contabilizar-pos/HKLM.reg. Empty on Windows, where the registry itself holds it.
 inline constexpr char kLocalMachineHiveVariable[] = "CONTABILIZAR_POS_HKLM";
-std::string localMachineHivePath();
+QString localMachineHivePath();
 
 struct InstallDirLookup {
     enum class Outcome {
@@ -19,8 +19,8 @@ struct InstallDirLookup {
         InvalidType,   // the value is not text; error says so
     };
     Outcome outcome = Outcome::Found;
-    std::string directory;
-    std::string error;
+    QString directory;
+    QString error;
 };
 
 // The value "Directorio" of HKEY_LOCAL_MACHINE\Software\Veltro\Tarnix2018, untouched

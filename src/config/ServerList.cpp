@@ -1,10 +1,13 @@
 #include "config/ServerList.h"
 
 #include "platform/files/Files.h"
+#include "platform/text/Cp1252.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include <QStringDecoder>
 
 namespace pos::config {
 namespace {
@@ -20,12 +23,12 @@ struct FileHandle {
 
 } // namespace
 
-std::string serverListPath(const std::string& installDir)
+QString serverListPath(const QString& installDir)
 {
-    return installDir + "\\SERVIDORES.cfg";
+    return installDir + QStringLiteral("\\SERVIDORES.cfg");
 }
 
-void readServerList(const std::string& path, std::vector<std::string>& serverList)
+void readServerList(const QString& path, QStringList& serverList)
 {
     const int h = plat::files::FileOpen(path, plat::files::fmOpenRead);
     if (h <= 0)
@@ -37,6 +40,7 @@ void readServerList(const std::string& path, std::vector<std::string>& serverLis
     // The file is read in blocks, but consumed byte by byte as a one-byte reader would:
     // the byte after a CR is dropped unseen even when it opens the next block, and a CR
     // as the last byte simply ends the reading.
+    QStringDecoder decode = plat::text::Cp1252::decoder();
     char line[kLineBuffer] = {};
     std::size_t len = 0;
     bool dropNext = false;
@@ -55,7 +59,7 @@ void readServerList(const std::string& path, std::vector<std::string>& serverLis
                 continue;
             }
             if (b == '\r' || b == '\n') {
-                serverList.emplace_back(line, strnlen(line, len));
+                serverList.append(decode(QByteArrayView(line, static_cast<qsizetype>(strnlen(line, len)))));
                 len = 0;
                 dropNext = b == '\r';
             } else if (len < kLineBuffer - 1) {

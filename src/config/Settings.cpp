@@ -12,22 +12,19 @@
 #include <QSettings>
 #include <stdexcept>
 
-#include "platform/text/Text.h"
+#include "platform/text/Cp1252.h"
 
 namespace pos::config {
 namespace {
 
-// The file's path as the operator reads it in the error box (Windows-1252 bytes, like
-// every text of the box): the name is taken from the file system's UTF-8, not its bytes.
-std::string shownPath(const QString& path)
+// The refusal is put together as text, path included, and only the finished message
+// goes into the exception's Windows-1252.
+[[noreturn]] void refuse(const QString& path, const QString& why, const QString& remedy)
 {
-    return plat::text::toCp1252(QDir::toNativeSeparators(path));
-}
-
-[[noreturn]] void refuse(const QString& path, const std::string& why, const std::string& remedy)
-{
-    throw std::runtime_error("El archivo de configuraci\xF3n " + shownPath(path) + " " + why +
-                             ". No se usa ninguno de sus ajustes (tampoco el formato de fecha). " + remedy);
+    const QString text = QStringLiteral("El archivo de configuraci\u00F3n ") + QDir::toNativeSeparators(path) + ' ' +
+                         why + QStringLiteral(". No se usa ninguno de sus ajustes (tampoco el formato de fecha). ") +
+                         remedy;
+    throw std::runtime_error(plat::text::Cp1252::fromQString(text).bytes());
 }
 
 // What the file is, seen through a descriptor opened without waiting, so that a FIFO or
@@ -40,13 +37,13 @@ std::optional<struct stat> statWithoutBlocking(const QString& path)
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
-        refuse(path, "no se puede leer", "Revise sus permisos.");
+        refuse(path, QStringLiteral("no se puede leer"), QStringLiteral("Revise sus permisos."));
     }
     struct stat st{};
     const int rc = ::fstat(fd, &st);
     ::close(fd);
     if (rc != 0)
-        refuse(path, "no se puede leer", "Revise sus permisos.");
+        refuse(path, QStringLiteral("no se puede leer"), QStringLiteral("Revise sus permisos."));
     return st;
 }
 
@@ -72,32 +69,32 @@ Settings Settings::load(const QString& path)
     if (!st)
         return s;
     if (!S_ISREG(st->st_mode))
-        refuse(path, "no es un archivo com\xFAn", "Indique un archivo de texto.");
+        refuse(path, QStringLiteral("no es un archivo com\u00FAn"), QStringLiteral("Indique un archivo de texto."));
 
     QSettings ini(path, QSettings::IniFormat);
     // QSettings reads an unquoted value with commas as a list; put such a value back
     // together. A value with ";" (a comment to QSettings) or edge blanks must be quoted.
     auto text = [&](const char* key) {
         const QVariant v = ini.value(key);
-        return plat::text::toCp1252(v.typeId() == QMetaType::QStringList ? v.toStringList().join(',')
-                                                                           : v.toString());
+        return v.typeId() == QMetaType::QStringList ? v.toStringList().join(',') : v.toString();
     };
     s.database = text("Conexion/Database");
     s.userName = text("Conexion/User_Name");
     s.password = text("Conexion/Password");
     s.shortDateFormat = ini.value("Regional/ShortDateFormat").toString();
 
-    if (!s.password.empty()) {
+    if (!s.password.isEmpty()) {
         // As ssh does with its keys: a password that others can read, or a file that
         // others can change or that belongs to someone else, is not one this tool trusts.
-        const std::string chmod = "Deje que solo su due\xF1o pueda leerlo y escribirlo (chmod 600) o borre la contrase\xF1" "a.";
+        const QString chmod =
+            QStringLiteral("Deje que solo su due\u00F1o pueda leerlo y escribirlo (chmod 600) o borre la contrase\u00F1a.");
         if (st->st_uid != ::geteuid())
-            refuse(path, "guarda una contrase\xF1" "a y pertenece a otro usuario",
-                   "H\xE1gase su due\xF1o (chown) o borre la contrase\xF1" "a.");
+            refuse(path, QStringLiteral("guarda una contrase\u00F1a y pertenece a otro usuario"),
+                   QStringLiteral("H\u00E1gase su due\u00F1o (chown) o borre la contrase\u00F1a."));
         if (st->st_mode & (S_IRGRP | S_IROTH))
-            refuse(path, "guarda una contrase\xF1" "a y otros usuarios pueden leerlo", chmod);
+            refuse(path, QStringLiteral("guarda una contrase\u00F1a y otros usuarios pueden leerlo"), chmod);
         if (st->st_mode & (S_IWGRP | S_IWOTH))
-            refuse(path, "guarda una contrase\xF1" "a y otros usuarios pueden modificarlo", chmod);
+            refuse(path, QStringLiteral("guarda una contrase\u00F1a y otros usuarios pueden modificarlo"), chmod);
     }
     return s;
 }

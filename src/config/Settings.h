@@ -7,24 +7,22 @@
 //   [Conexion]  Database=...  User_Name=...  Password=...
 //   [Regional]  ShortDateFormat=dd.MM.yyyy   (a Qt date pattern; empty: the locale's)
 // A value holding ";" or "," or blanks at its ends goes in double quotes: Password="a;b".
-#include <string>
-
 #include <QString>
 
 namespace pos::config {
 
 struct Settings {
-    // Windows-1252 bytes, as the connection hands them to the database.
-    std::string database;
-    std::string userName;
-    std::string password;
+    QString database;
+    QString userName;
+    QString password;
     QString shortDateFormat;
 
     static QString filePath();
-    // Reads the file at filePath(). Refused with std::runtime_error (Windows-1252 text,
-    // naming the file and saying that none of its settings is used): a file that is not a
-    // regular file or cannot be opened, and a file that holds a password and belongs to
-    // another user or that the group or others may read or write.
+    // Reads the file at filePath(). Refused with std::runtime_error (its text in
+    // Windows-1252, as every error of the tool, naming the file and saying that none of its
+    // settings is used): a file that is not a regular file or cannot be opened, and a file
+    // that holds a password and belongs to another user or that the group or others may
+    // read or write.
     static Settings load();
     static Settings load(const QString& path);
 };

@@ -2,10 +2,7 @@
 #include "posting/Tfquellar.h"
 #include "ui_fquellar.h"
 
-#include <QStringList>
-
 #include "config/ServerList.h"
-#include "platform/text/Text.h"
 
 namespace pos::posting {
 
@@ -14,15 +11,11 @@ void Tfquellar::FormCreate()
     // A registry value of the wrong type throws out of here: the list stays empty and
     // the picker gets no items.
     ServerList.clear();
-    const std::string dir = diraplicacion();
+    const QString dir = diraplicacion();
     pos::config::readServerList(pos::config::serverListPath(dir), ServerList);
 
-    QStringList items;
-    items.reserve(static_cast<int>(ServerList.size()));
-    for (const std::string& entry : ServerList)
-        items << plat::text::fromCp1252(entry);
     m_ui->Servidor->clear();
-    m_ui->Servidor->addItems(items);
+    m_ui->Servidor->addItems(ServerList);
     m_ui->Servidor->setCurrentIndex(0);   // nothing selected when the list is empty
 }
 

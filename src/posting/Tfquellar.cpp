@@ -17,6 +17,7 @@
 
 #include "config/InstallDir.h"
 #include "posting/PostingTexts.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/Text.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ErrorGuard.h"
@@ -187,7 +188,7 @@ void Tfquellar::bindHandlers()
     });
 }
 
-std::string Tfquellar::diraplicacion()
+QString Tfquellar::diraplicacion()
 {
     using Outcome = pos::config::InstallDirLookup::Outcome;
     const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
@@ -198,7 +199,7 @@ std::string Tfquellar::diraplicacion()
         plat::ui::messageBoxes().showMessage(texts::kClaveNoEncontrada);
         break;
     case Outcome::InvalidType:
-        throw std::runtime_error(found.error);
+        throw std::runtime_error(plat::text::Cp1252::fromQString(found.error).bytes());
     }
     return found.directory;
 }

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QObject>
 #include <QScopedPointer>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ public:
     ~Tfquellar() override;
 
     // Filled by FormCreate from the server list file; owned for the window's whole life.
-    std::vector<std::string> ServerList;
+    QStringList ServerList;
 
     // The window's data components: what it read, and what it holds unsaved.
     pos::db::DataComponents& data() { return m_data; }
@@ -38,7 +40,7 @@ public:
 
     // Handlers bound by the layout (each entry from the event loop goes through the error guard).
     void FormCreate();
-    std::string diraplicacion();
+    QString diraplicacion();
     void CiaExit();
     void SpeedButton3Click();
     void SpeedButton2Click();

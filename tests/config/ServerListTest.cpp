@@ -7,16 +7,15 @@
 
 using config_test::TempDir;
 using config_test::writeBytes;
-using Entries = std::vector<std::string>;
+using Entries = QStringList;
 
 namespace {
 
 Entries readFile(const TempDir& dir, const std::string& bytes)
 {
-    const std::string path = dir.file("SERVIDORES.cfg");
-    writeBytes(path, bytes);
+    writeBytes(dir.file("SERVIDORES.cfg"), bytes);
     Entries list;
-    pos::config::readServerList(path, list);
+    pos::config::readServerList(dir.qfile("SERVIDORES.cfg"), list);
     return list;
 }
 
@@ -38,17 +37,17 @@ std::string fillToBlockEnd()
     return s;
 }
 
-Entries withFill(std::initializer_list<std::string> tail)
+Entries withFill(const Entries& tail)
 {
-    Entries e(257, std::string(254, 'a'));
-    e.insert(e.end(), tail);
-    return e;
+    Entries e(257, QString(254, 'a'));
+    return e + tail;
 }
 
 std::vector<Case> cases()
 {
     const std::string l255(255, 'x');
     const std::string l300 = std::string(255, 'y') + std::string(45, 'z');
+    const QString y255(255, 'y');
     return {
         {"CR LF ends lines", "s1\r\ns2\r\n", {"s1", "s2"}},
         {"LF ends lines", "s1\ns2\n", {"s1", "s2"}},
@@ -65,10 +64,12 @@ std::vector<Case> cases()
         {"CR as the last byte", "s1\r", {"s1"}},
         {"empty file", "", {}},
         {"blanks and duplicates stay", "  a \t\na\na\n", {"  a \t", "a", "a"}},
-        {"8-bit bytes pass unchanged", "servidor\xF3\xFF:C:\\d\n", {"servidor\xF3\xFF:C:\\d"}},
-        {"255 bytes fit", l255 + "\r\nnext\r\n", {l255, "next"}},
-        {"longer line keeps its first 255 bytes", l300 + "\r\nnext\r\n", {std::string(255, 'y'), "next"}},
-        {"NUL beyond 255 bytes is dropped with the rest", l300 + "\0q\nn\n"_b, {std::string(255, 'y'), "n"}},
+        // The suite writes Windows-1252, not Latin-1: 0x80 is the euro sign.
+        {"8-bit bytes are Windows-1252", "servidor\xF3\xFF\x80:C:\\d\n",
+         {QStringLiteral("servidor\u00F3\u00FF\u20AC:C:\\d")}},
+        {"255 bytes fit", l255 + "\r\nnext\r\n", {QString::fromStdString(l255), "next"}},
+        {"longer line keeps its first 255 bytes", l300 + "\r\nnext\r\n", {y255, "next"}},
+        {"NUL beyond 255 bytes is dropped with the rest", l300 + "\0q\nn\n"_b, {y255, "n"}},
         {"CR LF across a block boundary", fillToBlockEnd() + "\r\ns2\n", withFill({"", "s2"})},
         {"CR at a block end eats the next block's first byte", fillToBlockEnd() + "\rXs2\n", withFill({"", "s2"})},
         {"LF at a block end, next block starts a line", fillToBlockEnd() + "\nXs2\n", withFill({"", "Xs2"})},
@@ -89,8 +90,8 @@ TEST(ServerListReader, LineRules)
 TEST(ServerListReader, AppendsToWhatTheListHolds)
 {
     TempDir dir;
-    const std::string path = dir.file("s.cfg");
-    writeBytes(path, "b\n");
+    const QString path = dir.qfile("s.cfg");
+    writeBytes(dir.file("s.cfg"), "b\n");
     Entries list{"a"};
     pos::config::readServerList(path, list);
     EXPECT_EQ(list, (Entries{"a", "b"}));
@@ -100,16 +101,16 @@ TEST(ServerListReader, MissingFileOrDirectoryGivesNothing)
 {
     TempDir dir;
     Entries list;
-    pos::config::readServerList(dir.file("none.cfg"), list);
-    pos::config::readServerList(dir.path(), list);
+    pos::config::readServerList(dir.qfile("none.cfg"), list);
+    pos::config::readServerList(dir.qpath(), list);
     EXPECT_TRUE(list.empty());
 }
 
 TEST(ServerListReader, FileHeldByAnotherOpenerGivesNothingUntilReleased)
 {
     TempDir dir;
-    const std::string path = dir.file("SERVIDORES.cfg");
-    writeBytes(path, "s1\r\n");
+    const QString path = dir.qfile("SERVIDORES.cfg");
+    writeBytes(dir.file("SERVIDORES.cfg"), "s1\r\n");
     const int held = plat::files::FileOpen(path, plat::files::fmOpenRead);
     ASSERT_GT(held, 0);
     Entries list;
@@ -123,8 +124,8 @@ TEST(ServerListReader, FileHeldByAnotherOpenerGivesNothingUntilReleased)
 TEST(ServerListReader, ReaderReleasesTheFile)
 {
     TempDir dir;
-    const std::string path = dir.file("SERVIDORES.cfg");
-    writeBytes(path, "s1\n");
+    const QString path = dir.qfile("SERVIDORES.cfg");
+    writeBytes(dir.file("SERVIDORES.cfg"), "s1\n");
     Entries list;
     pos::config::readServerList(path, list);
     const int h = plat::files::FileOpen(path, plat::files::fmOpenRead);

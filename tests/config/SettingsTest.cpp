@@ -1,4 +1,5 @@
 #include "config/Settings.h"
+#include "platform/text/Cp1252.h"
 
 #include "support/ConfigTestSupport.h"
 
@@ -50,16 +51,16 @@ protected:
 
 TEST_F(SettingsTest, ReadsThePresetsAndTheDateFormat)
 {
-    write("[Conexion]\nDatabase=/srv/datos/01/tarnix.fdb\nUser_Name=SYSDBA\n"
+    write("[Conexion]\nDatabase=/srv/datos/A\xC3\xB1o/tarnix.fdb\nUser_Name=SYSDBA\n"
           "Password=\"s3=cr;et, x\"\n[Regional]\nShortDateFormat=dd.MM.yyyy\n", 0600);
     const auto s = pos::config::Settings::load(path);
-    EXPECT_EQ(s.database, "/srv/datos/01/tarnix.fdb");
-    EXPECT_EQ(s.userName, "SYSDBA");
-    EXPECT_EQ(s.password, "s3=cr;et, x");
-    EXPECT_EQ(s.shortDateFormat, "dd.MM.yyyy");
+    EXPECT_EQ(s.database, QStringLiteral("/srv/datos/A\u00F1o/tarnix.fdb"));
+    EXPECT_EQ(s.userName, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(s.password, QStringLiteral("s3=cr;et, x"));
+    EXPECT_EQ(s.shortDateFormat, QStringLiteral("dd.MM.yyyy"));
 
     const auto none = pos::config::Settings::load(dir + "/missing.ini");
-    EXPECT_TRUE(none.database.empty() && none.userName.empty() && none.password.empty());
+    EXPECT_TRUE(none.database.isEmpty() && none.userName.isEmpty() && none.password.isEmpty());
     EXPECT_TRUE(none.shortDateFormat.isEmpty());
 }
 
@@ -99,9 +100,10 @@ TEST_F(SettingsTest, RefusesAPasswordOthersCouldReadOrChange)
             continue;
         }
         EXPECT_NE(text.find(c.reason), std::string::npos) << text;
-        // The path as the operator typed it, in the box's Windows-1252, not UTF-8 bytes.
-        EXPECT_NE(text.find("/jos\xE9/contabilizar-pos.ini guarda una contrase\xF1" "a"), std::string::npos)
-            << text;
+        // The box decodes the error's Windows-1252: the whole path reads as the operator
+        // typed it, accented folder included.
+        const QString shown = plat::text::Cp1252::fromBytes(text).toQString();
+        EXPECT_TRUE(shown.contains(path + QStringLiteral(" guarda una contrase\u00F1a"))) << shown.toStdString();
         EXPECT_NE(text.find("No se usa ninguno de sus ajustes (tampoco el formato de fecha)."),
                   std::string::npos) << text;
         EXPECT_EQ(text.find("Password=x"), std::string::npos) << text;

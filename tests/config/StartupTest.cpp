@@ -8,9 +8,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 using config_test::ScopedEnv;
 using config_test::TempDir;
-using Entries = std::vector<std::string>;
+using Entries = QStringList;
 using Outcome = pos::config::InstallDirLookup::Outcome;
 
 namespace {
@@ -56,18 +58,23 @@ protected:
 
 TEST_F(Startup, ReadsTheServerListOfTheInstallationDirectory)
 {
-    config_test::writeBytes(dir_.file("SERVIDORES.cfg"), "localhost\r\n192.168.0.2:\r\n");
+    // A folder whose name Windows-1252 cannot spell whole: the registry's text reaches the
+    // file system unchanged.
+    const std::string accented = dir_.file("Tarnix A\xC3\xB1o \xE4\xB8\xAD");
+    std::filesystem::create_directory(accented);
+    for (const std::string& d : {dir_.path(), accented})
+        config_test::writeBytes(d + "/SERVIDORES.cfg", "localhost\r\n192.168.0.2:\r\n");
     // The directory as the suite stores it, ending in a backslash or not.
-    for (const std::string& installDir : {dir_.path(), dir_.path() + "\\"}) {
+    for (const std::string& installDir : {dir_.path(), dir_.path() + "\\", accented}) {
         SCOPED_TRACE(installDir);
         writeDirectory(installDir);
         const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
         EXPECT_EQ(found.outcome, Outcome::Found);
-        EXPECT_EQ(found.directory, installDir);
+        EXPECT_EQ(found.directory, QString::fromUtf8(installDir));
         loadServerList();
         EXPECT_EQ(list_, (Entries{"localhost", "192.168.0.2:"}));
     }
-    EXPECT_EQ(pos::config::serverListPath(dir_.path() + "\\"), dir_.path() + "\\\\SERVIDORES.cfg");
+    EXPECT_EQ(pos::config::serverListPath(dir_.qpath() + "\\"), dir_.qpath() + "\\\\SERVIDORES.cfg");
 }
 
 TEST_F(Startup, KeyMissingIsReportedAndLooksAtTheRoot)
@@ -82,7 +89,7 @@ TEST_F(Startup, KeyMissingIsReportedAndLooksAtTheRoot)
         const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(found.outcome, Outcome::KeyNotFound);
-        EXPECT_EQ(found.directory, "");
+        EXPECT_TRUE(found.directory.isEmpty());
         // Whoever set the workstation up learns where the key was looked for and how to
         // point at another registry export.
         EXPECT_NE(said.find("HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018 was looked for in " + hive),
@@ -90,8 +97,8 @@ TEST_F(Startup, KeyMissingIsReportedAndLooksAtTheRoot)
         EXPECT_NE(said.find("$CONTABILIZAR_POS_HKLM"), std::string::npos) << said;
     }
     // With no directory the list is looked for at the root of the file system.
-    EXPECT_EQ(pos::config::serverListPath(""), "\\SERVIDORES.cfg");
-    EXPECT_EQ(plat::files::nativePath(pos::config::serverListPath("")), "/SERVIDORES.cfg");
+    EXPECT_EQ(pos::config::serverListPath(QString()), QStringLiteral("\\SERVIDORES.cfg"));
+    EXPECT_EQ(plat::files::nativePath(pos::config::serverListPath(QString())), QStringLiteral("/SERVIDORES.cfg"));
 }
 
 TEST_F(Startup, EmptyDirectoryIsFound)
@@ -101,7 +108,7 @@ TEST_F(Startup, EmptyDirectoryIsFound)
         writeHive(values);
         const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
         EXPECT_EQ(found.outcome, Outcome::Found);
-        EXPECT_EQ(found.directory, "");
+        EXPECT_TRUE(found.directory.isEmpty());
     }
 }
 
@@ -111,7 +118,7 @@ TEST_F(Startup, ExpandableDirectoryIsUsedUnexpanded)
     writeHive("\"Directorio\"=hex(2):25,00,54,00,41,00,52,00,4e,00,49,00,58,00,5f,00,44,00,49,00,52,00,25,00,00,00\r\n");
     ScopedEnv var("TARNIX_DIR", dir_.path());
     config_test::writeBytes(dir_.file("SERVIDORES.cfg"), "s1\n");
-    EXPECT_EQ(pos::config::lookUpInstallDir().directory, "%TARNIX_DIR%");
+    EXPECT_EQ(pos::config::lookUpInstallDir().directory, QStringLiteral("%TARNIX_DIR%"));
     loadServerList();
     EXPECT_TRUE(list_.empty());
 }
@@ -121,8 +128,8 @@ TEST_F(Startup, NumericDirectoryIsAnInvalidType)
     writeHive("\"Directorio\"=dword:00000001\r\n");
     const pos::config::InstallDirLookup found = pos::config::lookUpInstallDir();
     EXPECT_EQ(found.outcome, Outcome::InvalidType);
-    EXPECT_EQ(found.error, "Invalid data type for 'Directorio'");
-    EXPECT_EQ(found.directory, "");
+    EXPECT_EQ(found.error, QStringLiteral("Invalid data type for 'Directorio'"));
+    EXPECT_TRUE(found.directory.isEmpty());
 }
 
 TEST_F(Startup, AServerListThatIsAFifoIsAFileThatCannotBeRead)

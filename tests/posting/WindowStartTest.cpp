@@ -156,7 +156,7 @@ TEST_F(WindowStart, EveryControlStartsAsLaidOut)
     EXPECT_EQ(ui.AdvPanel1->caption(), QStringLiteral("Tarifas"));
 
     // The server picker: the file's entries in order, the first selected, no typing.
-    EXPECT_EQ(w.ServerList, (std::vector<std::string>{"srv-uno", "srv-dos"}));
+    EXPECT_EQ(w.ServerList, (QStringList{"srv-uno", "srv-dos"}));
     ASSERT_EQ(ui.Servidor->count(), 2);
     EXPECT_EQ(ui.Servidor->itemText(1), QStringLiteral("srv-dos"));
     EXPECT_EQ(ui.Servidor->currentIndex(), 0);

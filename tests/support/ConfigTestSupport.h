@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 namespace config_test {
 
 class TempDir {
@@ -36,6 +38,9 @@ public:
 
     std::string path() const { return path_.string(); }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // The same, as the tool's own paths are held.
+    QString qpath() const { return QString::fromStdString(path()); }
+    QString qfile(const std::string& name) const { return QString::fromStdString(file(name)); }
 
 private:
     std::filesystem::path path_;

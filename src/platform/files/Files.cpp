@@ -1,7 +1,5 @@
 #include "platform/files/Files.h"
 
-#include "platform/files/Encoding.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +9,8 @@
 #include <cstring>
 #include <exception>
 
+#include <QFile>
+
 namespace plat::files {
 namespace {
 
@@ -19,9 +19,9 @@ namespace {
 // POSIX but is no file to read. So the open itself never waits (O_NONBLOCK), anything
 // but a regular file is closed again at once, and the reads on a regular file block as
 // usual. -1 with errno set when the file cannot be had.
-int openRegular(const std::string& native, int flags)
+int openRegular(const char* native, int flags)
 {
-    const int fd = ::open(native.c_str(), flags | O_NONBLOCK);
+    const int fd = ::open(native, flags | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -37,17 +37,17 @@ int openRegular(const std::string& native, int flags)
 
 } // namespace
 
-std::string nativePath(const std::string& path)
+QString nativePath(const QString& path)
 {
-    std::string p = path;
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return cp1252ToUtf8(p);
+    QString p = path;
+    return p.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-int FileOpen(const std::string& path, int mode) try {
-    int fd = openRegular(nativePath(path), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+int FileOpen(const QString& path, int mode) try {
+    // The system would take the name only up to the NUL, and open another file.
+    if (path.contains(QChar(0)))
+        return -1;
+    int fd = openRegular(QFile::encodeName(nativePath(path)).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return -1;
     // Callers take a handle of 0 as a failure: never hand out descriptor 0.
@@ -91,9 +91,9 @@ void FileClose(int handle)
         ::close(handle);
 }
 
-std::optional<std::string> readRegularFile(const std::string& native, std::string* why)
+std::optional<std::string> readRegularFile(const std::filesystem::path& file, std::string* why)
 {
-    const int fd = openRegular(native, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = openRegular(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (why)
             *why = errno == EINVAL ? "not a regular file" : std::strerror(errno);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <string_view>
 
@@ -21,16 +22,13 @@ struct Malformed {
     const char* why;
 };
 
+// A quoted text as the registry stores it: UTF-16LE with its closing NUL.
 std::string toUtf16le(View utf8)
 {
-    const QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    std::string out;
-    out.reserve((s.size() + 1) * 2);
-    for (QChar c : s) {
-        out += static_cast<char>(c.unicode() & 0xFF);
-        out += static_cast<char>(c.unicode() >> 8);
-    }
-    out.append(2, '\0');   // REG_SZ data carries its closing NUL
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    const QByteArray bytes = encoder(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    std::string out(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    out.append(2, '\0');
     return out;
 }
 

@@ -16,10 +16,15 @@ constexpr const char* kCodePage = "windows-1252";
 
 } // namespace
 
+QStringDecoder Cp1252::decoder()
+{
+    return QStringDecoder(kCodePage);
+}
+
 QString Cp1252::toQString() const
 {
-    QStringDecoder decoder(kCodePage);
-    return decoder.decode(QByteArrayView(bytes_.data(), qsizetype(bytes_.size())));
+    QStringDecoder decode = decoder();
+    return decode(QByteArrayView(bytes_.data(), qsizetype(bytes_.size())));
 }
 
 Cp1252 Cp1252::fromQString(const QString& text)

@@ -13,6 +13,7 @@
 #include <utility>
 
 class QString;
+class QStringDecoder;
 
 namespace plat::text {
 
@@ -37,6 +38,10 @@ public:
     static Cp1252 number(std::int64_t value) { return fromBytes(std::to_string(value)); }
 
     QString toQString() const;
+    // The decoder toQString uses, for a reader that decodes many short texts in a row:
+    // making one costs far more than decoding a line. The code page is single-byte, so
+    // nothing carries over from one text to the next.
+    static QStringDecoder decoder();
 
     const std::string& bytes() const { return bytes_; }
     std::string_view view() const { return bytes_; }

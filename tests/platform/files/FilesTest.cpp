@@ -6,15 +6,23 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 using namespace plat::files;
 using config_test::TempDir;
 
 TEST(Files, BackslashesAreSeparators)
 {
-    EXPECT_EQ(nativePath("\\SERVIDORES.cfg"), "/SERVIDORES.cfg");
-    EXPECT_EQ(nativePath("dir\\\\SERVIDORES.cfg"), "dir//SERVIDORES.cfg");
-    // The name reaches the file system in UTF-8.
-    EXPECT_EQ(nativePath("/opt/A\xF1o\\x"), "/opt/A\xC3\xB1o/x");
+    EXPECT_EQ(nativePath(QStringLiteral("\\SERVIDORES.cfg")), QStringLiteral("/SERVIDORES.cfg"));
+    EXPECT_EQ(nativePath(QStringLiteral("dir\\\\SERVIDORES.cfg")), QStringLiteral("dir//SERVIDORES.cfg"));
+
+    // An accented folder, named with backslashes, is the folder the file system spells in UTF-8.
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("A\xC3\xB1o"));
+    config_test::writeBytes(dir.file("A\xC3\xB1o/f.cfg"), "x");
+    const int h = FileOpen(dir.qpath() + QString::fromUtf8("\\A\xC3\xB1o\\f.cfg"), fmOpenRead);
+    EXPECT_GT(h, 0);
+    FileClose(h);
 }
 
 TEST(Files, OpenSeekReadClose)
@@ -22,7 +30,7 @@ TEST(Files, OpenSeekReadClose)
     TempDir dir;
     config_test::writeBytes(dir.file("f.cfg"), "hello");
     // A Windows path with a directory that ends in a backslash still opens.
-    const int h = FileOpen(dir.path() + "\\\\f.cfg", fmOpenRead);
+    const int h = FileOpen(dir.qpath() + "\\\\f.cfg", fmOpenRead);
     ASSERT_GT(h, 0);
     EXPECT_EQ(FileSeek(h, 0, 2), 5);
     EXPECT_EQ(FileSeek(h, 0, 0), 0);
@@ -36,9 +44,11 @@ TEST(Files, OpenSeekReadClose)
 TEST(Files, OpenFailsWithoutThrowing)
 {
     TempDir dir;
-    EXPECT_EQ(FileOpen(dir.file("missing"), fmOpenRead), -1);
-    EXPECT_EQ(FileOpen(dir.path(), fmOpenRead), -1);   // a directory is no file
-    EXPECT_EQ(FileOpen(std::string("a\0b", 3), fmOpenRead), -1);
+    config_test::writeBytes(dir.file("a"), "x");
+    EXPECT_EQ(FileOpen(dir.qfile("missing"), fmOpenRead), -1);
+    EXPECT_EQ(FileOpen(dir.qpath(), fmOpenRead), -1);   // a directory is no file
+    // A name with a NUL names no file, not the file before the NUL.
+    EXPECT_EQ(FileOpen(dir.qfile("a") + QChar(0) + "b", fmOpenRead), -1);
 }
 
 TEST(Files, OnlyARegularFileOpensAndNothingWaits)
@@ -51,8 +61,8 @@ TEST(Files, OnlyARegularFileOpensAndNothingWaits)
     for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null"), dir.path()}) {
         SCOPED_TRACE(path);
         const bool ended = config_test::endsWithoutWaitingOn(fifo, [&] {
-            EXPECT_EQ(FileOpen(path, fmOpenRead), -1);
-            EXPECT_EQ(FileOpen(path, fmOpenRead | fmShareDenyNone), -1);
+            EXPECT_EQ(FileOpen(QString::fromStdString(path), fmOpenRead), -1);
+            EXPECT_EQ(FileOpen(QString::fromStdString(path), fmOpenRead | fmShareDenyNone), -1);
             std::string why;
             EXPECT_FALSE(readRegularFile(path, &why));
             EXPECT_EQ(why, path == dir.path() ? "Is a directory" : "not a regular file");
@@ -66,8 +76,8 @@ TEST(Files, OnlyARegularFileOpensAndNothingWaits)
 TEST(Files, OpenShareNothingExcludesOtherOpeners)
 {
     TempDir dir;
-    const std::string path = dir.file("f");
-    config_test::writeBytes(path, "x");
+    const QString path = dir.qfile("f");
+    config_test::writeBytes(dir.file("f"), "x");
     const int first = FileOpen(path, fmOpenRead);
     ASSERT_GT(first, 0);
     EXPECT_EQ(FileOpen(path, fmOpenRead), -1);

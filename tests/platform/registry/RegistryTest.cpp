@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include <QString>
+
 #include <sys/stat.h>
 
 using namespace plat::registry;
@@ -23,6 +25,7 @@ const char kHive[] =
     "\"Expandible\"=hex(2):25,00,54,00,41,00,52,00,4e,00,49,00,58,00,25,00,5c,00,\\\r\n"
     "  64,00,69,00,72,00,00,00\r\n"
     "\"ConNul\"=hex(2):61,00,00,00,62,00,00,00\r\n"
+    "\"ConBom\"=hex(1):ff,fe,61,00,00,00\r\n"
     "\"ExpVacio\"=hex(2):\r\n"
     "\"Numero\"=dword:00000010\r\n"
     "\"Binario\"=hex:01,02\r\n"
@@ -32,6 +35,8 @@ const char kHive[] =
     "@=\"defecto\"\r\n"
     "; a comment\r\n"
     "\r\n"
+    "[HKEY_LOCAL_MACHINE\\Software\\A\xC3\xB1o \xE4\xB8\xAD]\r\n"
+    "\"\xC3\x91" "and\xC3\xBA\"=\"s\xC3\xAD\"\r\n"
     "[HKEY_CURRENT_USER\\Software\\Otro]\r\n"
     "\"X\"=\"y\"\r\n";
 
@@ -49,7 +54,7 @@ protected:
         return reg;
     }
 
-    bool opens(const std::string& key) { return localMachine()->OpenKey(key, false); }
+    bool opens(const std::u16string& key) { return localMachine()->OpenKey(key, false); }
 
     TempDir dir_;
 };
@@ -66,29 +71,33 @@ TEST_F(RegistryHive, ReadString)
     writeHive(kHive);
     const auto regp = localMachine();
     Registry& reg = *regp;
-    ASSERT_TRUE(reg.OpenKey("\\Software\\Veltro\\Tarnix2018", false));
+    ASSERT_TRUE(reg.OpenKey(u"\\Software\\Veltro\\Tarnix2018", false));
 
     struct Row {
-        const char* name;
-        std::string text;
+        std::u16string name;
+        std::u16string text;
     };
     const Row rows[] = {
-        {"Directorio", "C:\\Tarnix \"2018\"\\"},
-        {"DIRECTORIO", "C:\\Tarnix \"2018\"\\"},
-        {"Vacio", ""},
-        {"Expandible", "%TARNIX%\\dir"},   // never expanded
-        {"ConNul", "a"},
-        {"ExpVacio", ""},
-        {"BinVacio", ""},                  // no data: empty whatever the type
-        {"Falta", ""},
-        {"Acento", "A\xF1o \x80 ?"},       // Windows-1252; what it lacks becomes '?'
-        {"", "defecto"},
+        {u"Directorio", u"C:\\Tarnix \"2018\"\\"},
+        {u"DIRECTORIO", u"C:\\Tarnix \"2018\"\\"},
+        {u"Vacio", u""},
+        {u"Expandible", u"%TARNIX%\\dir"},   // never expanded
+        {u"ConNul", u"a"},
+        {u"ConBom", u"\uFEFFa"},             // a leading mark is part of the text
+        {u"ExpVacio", u""},
+        {u"BinVacio", u""},                  // no data: empty whatever the type
+        {u"Falta", u""},
+        {u"Acento", u"A\u00F1o \u20AC \u4E2D"},
+        {u"", u"defecto"},
     };
     ScopedEnv var("TARNIX", "/opt/tarnix");
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
+        SCOPED_TRACE(QString::fromStdU16String(r.name).toStdString());
         EXPECT_EQ(reg.ReadString(r.name), r.text);
     }
+    // Names beyond ASCII match regardless of case too.
+    ASSERT_TRUE(reg.OpenKey(u"\\SOFTWARE\\A\u00D1O \u4E2D", false));
+    EXPECT_EQ(reg.ReadString(u"\u00F1AND\u00DA"), u"s\u00ED");
 }
 
 TEST_F(RegistryHive, OtherTypesWithDataAreInvalid)
@@ -96,14 +105,15 @@ TEST_F(RegistryHive, OtherTypesWithDataAreInvalid)
     writeHive(kHive);
     const auto regp = localMachine();
     Registry& reg = *regp;
-    ASSERT_TRUE(reg.OpenKey("\\Software\\Veltro\\Tarnix2018", false));
-    for (const char* name : {"Numero", "Binario", "Lista"}) {
-        SCOPED_TRACE(name);
+    ASSERT_TRUE(reg.OpenKey(u"\\Software\\Veltro\\Tarnix2018", false));
+    for (const char16_t* name : {u"Numero", u"Binario", u"Lista"}) {
+        const std::string shown = QString::fromUtf16(name).toStdString();
+        SCOPED_TRACE(shown);
         try {
             reg.ReadString(name);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Invalid data type for '") + name + "'");
+            EXPECT_EQ(std::string(e.what()), "Invalid data type for '" + shown + "'");
         }
     }
 }
@@ -111,37 +121,37 @@ TEST_F(RegistryHive, OtherTypesWithDataAreInvalid)
 TEST_F(RegistryHive, KeyPaths)
 {
     writeHive(kHive);
-    EXPECT_TRUE(opens("\\Software\\Veltro\\Tarnix2018"));
-    EXPECT_TRUE(opens("\\SOFTWARE\\veltro\\TARNIX2018\\"));
-    EXPECT_TRUE(opens("\\Software\\Veltro"));      // a parent the file only implies
-    EXPECT_TRUE(opens("Software\\Veltro"));        // relative to the root when no key is open
-    EXPECT_FALSE(opens("\\Software\\Veltro\\Tarnix"));
-    EXPECT_FALSE(opens("\\Software\\Otro"));       // a key of another root key
+    EXPECT_TRUE(opens(u"\\Software\\Veltro\\Tarnix2018"));
+    EXPECT_TRUE(opens(u"\\SOFTWARE\\veltro\\TARNIX2018\\"));
+    EXPECT_TRUE(opens(u"\\Software\\Veltro"));      // a parent the file only implies
+    EXPECT_TRUE(opens(u"Software\\Veltro"));        // relative to the root when no key is open
+    EXPECT_FALSE(opens(u"\\Software\\Veltro\\Tarnix"));
+    EXPECT_FALSE(opens(u"\\Software\\Otro"));       // a key of another root key
 
     const auto regp = localMachine();
     Registry& reg = *regp;
-    ASSERT_TRUE(reg.OpenKey("\\Software", false));
-    EXPECT_TRUE(reg.OpenKey("Veltro\\Tarnix2018", false));   // relative to the open key
-    EXPECT_EQ(reg.ReadString("Vacio"), "");
-    EXPECT_FALSE(reg.OpenKey("Nada", true));                  // never created
-    EXPECT_FALSE(reg.OpenKey("\\Software\\Veltro\\Tarnix2018\\Nada", true));
+    ASSERT_TRUE(reg.OpenKey(u"\\Software", false));
+    EXPECT_TRUE(reg.OpenKey(u"Veltro\\Tarnix2018", false));   // relative to the open key
+    EXPECT_EQ(reg.ReadString(u"Vacio"), u"");
+    EXPECT_FALSE(reg.OpenKey(u"Nada", true));                  // never created
+    EXPECT_FALSE(reg.OpenKey(u"\\Software\\Veltro\\Tarnix2018\\Nada", true));
 
     Registry user(KEY_READ);
     user.setRootKey(RootKey::CurrentUser);
-    EXPECT_FALSE(user.OpenKey("\\Software\\Otro", false));
+    EXPECT_FALSE(user.OpenKey(u"\\Software\\Otro", false));
 }
 
 TEST_F(RegistryHive, NoHiveOrUnreadableHiveOpensNothing)
 {
     // What is wrong goes to stderr with the file and the first line that does not read.
-    auto opensSaying = [&](const std::string& key, std::string& said) {
+    auto opensSaying = [&](const std::u16string& key, std::string& said) {
         testing::internal::CaptureStderr();
         const bool opened = opens(key);
         said = testing::internal::GetCapturedStderr();
         return opened;
     };
     std::string said;
-    EXPECT_FALSE(opensSaying("\\Software", said));   // no file
+    EXPECT_FALSE(opensSaying(u"\\Software", said));   // no file
     EXPECT_NE(said.find(hivePath() + ": No such file or directory"), std::string::npos) << said;
 
     const std::string good = "[HKEY_LOCAL_MACHINE\\Software]\r\n";
@@ -169,12 +179,12 @@ TEST_F(RegistryHive, NoHiveOrUnreadableHiveOpensNothing)
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.text);
         config_test::writeBytes(hivePath(), b.text);
-        EXPECT_FALSE(opensSaying("\\Software", said));
+        EXPECT_FALSE(opensSaying(u"\\Software", said));
         EXPECT_NE(said.find(hivePath() + ", line " + std::to_string(b.line) + ": "), std::string::npos) << said;
         EXPECT_EQ(parseRegFile(b.text).badLine, static_cast<std::size_t>(b.line));
     }
     writeHive(good);
-    EXPECT_TRUE(opensSaying("\\Software", said));
+    EXPECT_TRUE(opensSaying(u"\\Software", said));
     EXPECT_EQ(said, "");
 }
 
@@ -184,7 +194,7 @@ TEST_F(RegistryHive, AHiveThatIsAFifoIsAFileThatCannotBeRead)
     std::string said;
     const bool ended = config_test::endsWithoutWaitingOn(hivePath(), [&] {
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(opens("\\Software"));
+        EXPECT_FALSE(opens(u"\\Software"));
         said = testing::internal::GetCapturedStderr();
     });
     EXPECT_TRUE(ended) << "the lookup waits on the hive";
@@ -274,15 +284,16 @@ TEST_F(RegistryHive, GeneratedExports)
     writeHive("[HKEY_LOCAL_MACHINE\\" + deep + "]\r\n\"Deep\"=\"yes\"\r\n" + removals + values +
               "[-HKEY_LOCAL_MACHINE\\Software\\K7]\r\n");
 
+    const std::u16string deep16(deep.begin(), deep.end());   // ASCII
     const auto regp = localMachine();
     Registry& reg = *regp;
-    ASSERT_TRUE(reg.OpenKey("\\" + deep, false));
-    EXPECT_EQ(reg.ReadString("Deep"), "yes");
-    ASSERT_TRUE(reg.OpenKey("\\Software", false));
-    EXPECT_EQ(reg.ReadString("V0"), "0");
-    EXPECT_EQ(reg.ReadString("v4999"), "4999");
-    EXPECT_EQ(reg.ReadString("Deep"), "");
-    EXPECT_TRUE(opens("\\" + deep.substr(0, 1000)));   // a parent deep down
-    EXPECT_FALSE(opens("\\Software\\K1999"));
-    EXPECT_FALSE(opens("\\Software\\K5\\Sub"));
+    ASSERT_TRUE(reg.OpenKey(u"\\" + deep16, false));
+    EXPECT_EQ(reg.ReadString(u"Deep"), u"yes");
+    ASSERT_TRUE(reg.OpenKey(u"\\Software", false));
+    EXPECT_EQ(reg.ReadString(u"V0"), u"0");
+    EXPECT_EQ(reg.ReadString(u"v4999"), u"4999");
+    EXPECT_EQ(reg.ReadString(u"Deep"), u"");
+    EXPECT_TRUE(opens(u"\\" + deep16.substr(0, 1000)));   // a parent deep down
+    EXPECT_FALSE(opens(u"\\Software\\K1999"));
+    EXPECT_FALSE(opens(u"\\Software\\K5\\Sub"));
 }
