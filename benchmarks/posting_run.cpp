@@ -130,8 +130,8 @@ int main(int argc, char** argv)
             const auto t0 = Clock::now();
             w.SpeedButton3Click();
             toolMs = msSince(t0);
-            if (boxes.texts() != std::vector<std::string>{pos::posting::texts::kVoucherGenerated})
-                throw std::runtime_error("the tool's run did not post: " + boxes.lastText());
+            if (boxes.texts() != QStringList{pos::posting::texts::kVoucherGenerated})
+                throw std::runtime_error("the tool's run did not post: " + boxes.lastText().toLocal8Bit().toStdString());
         };
         if (r % 2 == 0) {
             runTool();

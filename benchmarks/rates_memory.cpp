@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     w.repaint();
     QApplication::processEvents();
     if (!ui.SpeedButton3->isEnabled()) {
-        std::fprintf(stderr, "login failed: %s\n", boxes.lastText().c_str());
+        std::fprintf(stderr, "login failed: %s\n", qPrintable(boxes.lastText()));
         return 1;
     }
     report("after login", memoryNow());
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     ui.EFecIni->setDate(QDate(2020, 1, 1).addDays(500));
     press(w, Qt::Key_F5);
     if (!ui.AdvPanel1->isVisible()) {
-        std::fprintf(stderr, "F5 did not open the editor: %s\n", boxes.lastText().c_str());
+        std::fprintf(stderr, "F5 did not open the editor: %s\n", qPrintable(boxes.lastText()));
         return 1;
     }
     const Memory afterOpen = memoryNow();
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     const Memory afterSave = memoryNow();
     report("after F5 again (saved, editor closed)", afterSave);
     if (!boxes.empty())
-        std::printf("note: a box was shown: %s\n", boxes.lastText().c_str());
+        std::printf("note: a box was shown: %s\n", qPrintable(boxes.lastText()));
 
     std::printf("platform: %s; %d adjustment rows\n", qPrintable(QApplication::platformName()), rows);
     std::printf("peak memory %.1f MiB (target < 64 MiB): %s\n", afterSave.peakMiB,

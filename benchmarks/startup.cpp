@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     qputenv("CONTABILIZAR_POS_HKLM", QFile::encodeName(hive));
 
     QApplication app(argc, argv);
-    plat::ui::setApplicationTitle("Contabilizaci\xF3n ventas POS");
+    plat::ui::setApplicationTitle(QStringLiteral("Contabilización ventas POS"));
     plat::ui::RecordingMessageBoxes boxes;
 
     const double firstWindow = constructShowPaint();
@@ -96,6 +96,6 @@ int main(int argc, char** argv)
                 warm.back());
     std::printf("peak memory (ru_maxrss): %.1f MiB (target < 80 MiB)\n", peakMiB);
     if (!boxes.empty())
-        std::printf("note: a box was shown: %s\n", boxes.lastText().c_str());
+        std::printf("note: a box was shown: %s\n", qPrintable(boxes.lastText()));
     return (sinceStart < 0.5 && peakMiB < 80) ? 0 : 2;
 }

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     // The title names the program and captions every message box, the creation
     // handler's included, so it is set before any window exists.
     QApplication::setApplicationName(QStringLiteral("contabilizar-pos"));
-    plat::ui::setApplicationTitle("Contabilizaci\xF3n ventas POS");
+    plat::ui::setApplicationTitle(QStringLiteral("Contabilización ventas POS"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
 
     // Before the client library is loaded, which happens at the first connection.

@@ -24,8 +24,7 @@ void Tfquellar::CiaExit()
     if (password.isEmpty())
         return;
 
-    m_ui->Panel5->setCaption(plat::text::fromCp1252(texts::kConnectingHead) + company +
-                             plat::text::fromCp1252(texts::kConnectingTail));
+    m_ui->Panel5->setCaption(texts::kConnectingHead + company + texts::kConnectingTail);
     m_ui->Panel5->setVisible(true);
     Repaint();
 
@@ -67,7 +66,8 @@ void Tfquellar::leaveDatabase(const std::string& next)
         m_ui->AdvPanel1->setVisible(false);
         m_data.CAjuste.close();
         if (unsaved)
-            plat::ui::messageBoxes().showMessage(texts::ratesOfOtherDatabaseDropped(ratesDatabase_));
+            plat::ui::messageBoxes().showMessage(
+                texts::ratesOfOtherDatabaseDropped(plat::text::fromCp1252(ratesDatabase_)));
     }
 }
 

@@ -1,68 +1,69 @@
 #pragma once
-// What the window's handlers say to the operator, in one place. Windows-1252 bytes, as
-// every other text of the tool; converted with plat::text::fromCp1252 at the screen.
-#include <string>
+// What the window's handlers say to the operator, in one place, as the operator reads it.
+// Values from the database side (dates, the server's refusals, the database's name) are
+// decoded by the handler that hands them over.
+#include <QString>
 
 namespace pos::posting::texts {
 
 // At creation, when the registry has no key for the suite's installation directory.
-inline constexpr char kClaveNoEncontrada[] =
-    "No se encontr\xF3 la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio";
+inline const QString kClaveNoEncontrada =
+    QStringLiteral("No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio");
 
 // Outcome of a posting run.
-inline constexpr char kNothingPosted[] = "No se pudo contabilizar las facturas.";
+inline const QString kNothingPosted = QStringLiteral("No se pudo contabilizar las facturas.");
 // One CR between the sentences and no full stop after the second: the message box shows
 // the CR as the line break, and the text is kept as the suite has always shown it.
-inline constexpr char kPostingErrors[] =
-    "Se presentaron los siguientes errores en la contabilizaci\xF3n:\r"
-    "Verifique la definici\xF3n de la interfaz relacionada";
-inline constexpr char kVoucherGenerated[] = "Comprobante contable correctamente generado.";
+inline const QString kPostingErrors = QStringLiteral("Se presentaron los siguientes errores en la contabilización:\r"
+                                                     "Verifique la definición de la interfaz relacionada");
+inline const QString kVoucherGenerated = QStringLiteral("Comprobante contable correctamente generado.");
 
 // The message panel while the connection opens: head + company code + tail.
-inline constexpr char kConnectingHead[] = "Conectando a la base de datos ";
-inline constexpr char kConnectingTail[] = " ...";
+inline const QString kConnectingHead = QStringLiteral("Conectando a la base de datos ");
+inline const QString kConnectingTail = QStringLiteral(" ...");
 
 // A save of the adjustment rates that the database did not take whole. `day` is the
 // date the editor was opened for, `total` the changes the save sent (those of that day's
 // editor), each refused change follows on a line of its own (ratesRefusedChange).
-inline std::string ratesNotSaved(const std::string& day, int total)   // F5: all or nothing
+inline QString ratesNotSaved(const QString& day, int total)   // F5: all or nothing
 {
-    return "No se guardaron las tarifas de ajuste del " + day + ": " +
-           (total == 1 ? std::string("el cambio no qued\xF3 guardado.")
-                       : "ninguno de los " + std::to_string(total) + " cambios qued\xF3 guardado.");
+    return QStringLiteral("No se guardaron las tarifas de ajuste del ") + day + QStringLiteral(": ") +
+           (total == 1 ? QStringLiteral("el cambio no quedó guardado.")
+                       : QStringLiteral("ninguno de los %1 cambios quedó guardado.").arg(total));
 }
-inline std::string ratesPartlySaved(const std::string& day, int refused, int total)   // F2: the rest committed
+inline QString ratesPartlySaved(const QString& day, int refused, int total)   // F2: the rest committed
 {
-    const std::string where = " en las tarifas de ajuste del " + day;
-    std::string head = total == 1     ? "No se guard\xF3 el cambio" + where
-                       : refused == 1 ? "No se guard\xF3 1 de los " + std::to_string(total) + " cambios" + where
-                                      : "No se guardaron " + std::to_string(refused) + " de los " +
-                                            std::to_string(total) + " cambios" + where;
-    return head + (refused < total ? "; los dem\xE1s quedaron guardados:" : ":");
+    const QString where = QStringLiteral(" en las tarifas de ajuste del ") + day;
+    const QString head = total == 1     ? QStringLiteral("No se guardó el cambio") + where
+                         : refused == 1 ? QStringLiteral("No se guardó 1 de los %1 cambios").arg(total) + where
+                                        : QStringLiteral("No se guardaron %1 de los %2 cambios").arg(refused).arg(total) +
+                                              where;
+    return head + (refused < total ? QStringLiteral("; los demás quedaron guardados:") : QStringLiteral(":"));
 }
 // One refused change: what it was to do to which rate, and why it was refused.
-inline constexpr char kRateDeletion[] = "borrar";
-inline constexpr char kRateUpdate[] = "modificar";
-inline constexpr char kRateInsertion[] = "agregar";
-inline std::string ratesRefusedChange(const char* action, const std::string& rate, const std::string& factor,
-                                      const std::string& reason)
+inline const QString kRateDeletion = QStringLiteral("borrar");
+inline const QString kRateUpdate = QStringLiteral("modificar");
+inline const QString kRateInsertion = QStringLiteral("agregar");
+inline QString ratesRefusedChange(const QString& action, const QString& rate, const QString& factor,
+                                  const QString& reason)
 {
-    return std::string("\r") + action + " Porc " + rate + ", Factor " + factor + ": " + reason;
+    return QStringLiteral("\r") + action + QStringLiteral(" Porc ") + rate + QStringLiteral(", Factor ") + factor +
+           QStringLiteral(": ") + reason;
 }
 // Why a change was refused, where the tool and not the server says it; the server's own
 // words are shown as the server gave them.
-inline constexpr char kRowChangedByAnother[] = "otro usuario modific\xF3 o borr\xF3 la fila";
-inline std::string rowMatchedSeveral(long long rows)
+inline const QString kRowChangedByAnother = QStringLiteral("otro usuario modificó o borró la fila");
+inline QString rowMatchedSeveral(long long rows)
 {
-    return "coincide con " + std::to_string(rows) + " filas guardadas";
+    return QStringLiteral("coincide con %1 filas guardadas").arg(rows);
 }
 
 // A connection to another database drops what the rates editor held from the one left
 // behind; `from` is that database.
-inline std::string ratesOfOtherDatabaseDropped(const std::string& from)
+inline QString ratesOfOtherDatabaseDropped(const QString& from)
 {
-    return "Se descartaron las tarifas de ajuste sin guardar, le\xED" "das de la base de datos " + from +
-           ": no se guardan en otra base de datos.";
+    return QStringLiteral("Se descartaron las tarifas de ajuste sin guardar, leídas de la base de datos ") + from +
+           QStringLiteral(": no se guardan en otra base de datos.");
 }
 
 } // namespace pos::posting::texts

@@ -24,9 +24,16 @@ struct DefaultRate {
 // them from the last one up, with the last one current.
 constexpr DefaultRate kDefaultRates[] = {{0, 8000}, {190000, 8000}, {50000, 8000}};
 
-std::string shown(const plat::sql::Value& v)
+QString shown(const plat::sql::Value& v)
 {
-    return v.null ? std::string("-") : plat::data::normalise(v, plat::data::FieldKind::String).text;
+    return v.null ? QStringLiteral("-")
+                  : plat::text::fromCp1252(plat::data::normalise(v, plat::data::FieldKind::String).text);
+}
+
+// The day as the operator sees it in the date picker.
+QString shownDay(const QDate& day)
+{
+    return plat::text::fromCp1252(plat::text::dateToStr(day));
 }
 
 } // namespace
@@ -62,16 +69,16 @@ void Tfquellar::openRatesEditor()
 }
 
 // One line for each change the last save refused: which rate, and why.
-std::string Tfquellar::refusedRates() const
+QString Tfquellar::refusedRates() const
 {
-    std::string out;
+    QString out;
     for (const ClientDataSet::Refusal& r : m_data.CAjuste.lastRefusals()) {
-        const char* action = r.change == ClientDataSet::Refusal::Change::Deletion ? texts::kRateDeletion
-                             : r.change == ClientDataSet::Refusal::Change::Update ? texts::kRateUpdate
-                                                                                   : texts::kRateInsertion;
-        const std::string why = r.why == ClientDataSet::Refusal::Why::RowChanged    ? texts::kRowChangedByAnother
-                                : r.why == ClientDataSet::Refusal::Why::SeveralRows ? texts::rowMatchedSeveral(r.rowsMatched)
-                                                                                    : r.reason();
+        const QString& action = r.change == ClientDataSet::Refusal::Change::Deletion ? texts::kRateDeletion
+                                : r.change == ClientDataSet::Refusal::Change::Update ? texts::kRateUpdate
+                                                                                      : texts::kRateInsertion;
+        const QString why = r.why == ClientDataSet::Refusal::Why::RowChanged    ? texts::kRowChangedByAnother
+                            : r.why == ClientDataSet::Refusal::Why::SeveralRows ? texts::rowMatchedSeveral(r.rowsMatched)
+                                                                                : plat::text::fromCp1252(r.reason());
         out += texts::ratesRefusedChange(
             action, shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_PORC.index()))),
             shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_FACTOR.index()))), why);
@@ -87,7 +94,7 @@ void Tfquellar::saveAndCloseRates()
     // same refused changes again, and the next F5 reads the day afresh.
     if (m_data.CAjuste.lastRefusalCount() > 0)
         plat::ui::messageBoxes().showError(
-            texts::ratesNotSaved(plat::text::dateToStr(ratesDay_), m_data.CAjuste.lastChangeCount()) + refusedRates());
+            texts::ratesNotSaved(shownDay(ratesDay_), m_data.CAjuste.lastChangeCount()) + refusedRates());
     m_ui->AdvPanel1->setVisible(false);
     m_data.CAjuste.close();
 }
@@ -102,12 +109,12 @@ void Tfquellar::saveRatesBeforeRun()
     // later save sends them again (a refused deletion could then remove a row that the
     // operator never saw); and the run does not start, so the operator learns of them
     // before posting.
-    const std::string text = texts::ratesPartlySaved(plat::text::dateToStr(ratesDay_),
-                                                     m_data.CAjuste.lastRefusalCount(),
-                                                     m_data.CAjuste.lastChangeCount()) +
-                             refusedRates();
+    const QString text = texts::ratesPartlySaved(shownDay(ratesDay_), m_data.CAjuste.lastRefusalCount(),
+                                                 m_data.CAjuste.lastChangeCount()) +
+                         refusedRates();
     m_data.CAjuste.close();
-    throw plat::data::DatabaseError(text);
+    // An error like any other the save raises, so it carries the code page of our errors.
+    throw plat::data::DatabaseError(plat::text::toCp1252(text));
 }
 
 } // namespace pos::posting

@@ -66,7 +66,7 @@ private:
     void setUpData();
     void bindHandlers();
     void leaveDatabase(const std::string& next);
-    std::string refusedRates() const;
+    QString refusedRates() const;
 
     // The members go in the reverse of this order, and the controls after all of them
     // (with the QWidget base). So what calls into the handlers goes first, the data

@@ -97,12 +97,11 @@ TEST_P(ConcurrentSave, AtOnceTheLaterSaveIsRefusedWholeSaidAndLetGo)
     EXPECT_FALSE(editing(*a));
 
     f5(*b);
-    ASSERT_EQ(boxes->errors().size(), 1u);
-    const std::string text = boxes->errors()[0];
-    const std::string head = texts::ratesNotSaved("20.01.2003", 5) + "\rborrar Porc ";
-    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
-    EXPECT_NE(text.find(std::string(": ") + texts::kRowChangedByAnother + "."), std::string::npos) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 1) << "one refusal ends an all-or-nothing save";
+    ASSERT_EQ(boxes->errors().size(), 1);
+    const QString text = boxes->errors()[0];
+    EXPECT_TRUE(text.startsWith(texts::ratesNotSaved(u"20.01.2003"_qs, 5) + u"\rborrar Porc "_qs)) << text;
+    EXPECT_TRUE(text.contains(u": "_qs + texts::kRowChangedByAnother + u'.')) << text;
+    EXPECT_EQ(text.count(u'\r'), 1) << "one refusal ends an all-or-nothing save";
     EXPECT_FALSE(editing(*b));
     EXPECT_FALSE((*b)->data().CAjuste.active());
     EXPECT_EQ(storedRates2003(*check), aShown);

@@ -24,7 +24,7 @@ TEST(DemoCompanies, GiveEveryOutcomeOfARun)
         const CompanyDb& db;
         QDate day;
         const char* point;
-        std::vector<std::string> messages;
+        QStringList messages;
         std::size_t errorBoxes;
     } cases[] = {
         // PV01's cash customer is its own, not the company setting's: taking the wrong
@@ -51,7 +51,7 @@ TEST(DemoCompanies, GiveEveryOutcomeOfARun)
         w.boxes.clear();
         w.press(Qt::Key_F2);
         EXPECT_EQ(w.boxes.messages(), c.messages);
-        EXPECT_EQ(w.boxes.errors().size(), c.errorBoxes) << w.boxes.lastText();
+        EXPECT_EQ(std::size_t(w.boxes.errors().size()), c.errorBoxes) << w.boxes.lastText();
     }
 }
 

@@ -35,7 +35,7 @@ TEST(LostConnection, F2AndF5ConnectAgainAfterTheServerCameBack)
     w.press(Qt::Key_F2);
     oneError("F2");
     w.press(Qt::Key_F2);
-    EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
+    EXPECT_EQ(w.boxes.texts(), QStringList{texts::kVoucherGenerated});
     EXPECT_TRUE(w->data().Tarnix->connected());
     EXPECT_EQ(countOf(*openDirect(db), "select count(*) from COMPROBANTES where PREF_PRE = 'PV01' and "
                                        "COMP_FECHA = '2003-01-20' and COMP_ESTADO = 'C'"),

@@ -175,7 +175,7 @@ TEST_F(PostingDate, ATypedDateIsTakenHoweverThePickerWasReached)
 
             const QDate shown = t.taken.isValid() ? t.taken : QDate(2026, 12, 14);
             if (t.refusal)
-                EXPECT_EQ(w.boxes.errors(), std::vector<std::string>{t.refusal});
+                EXPECT_EQ(w.boxes.errors(), QStringList{QString::fromLatin1(t.refusal)});
             else
                 EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
             EXPECT_EQ(textOf(w.ui.EFecIni)->text(), shown.toString(QStringLiteral("dd.MM.yyyy")));
@@ -216,7 +216,7 @@ TEST_F(PostingDate, AnUnfinishedEntryThatIsNoDateIsRefusedWhereverItEnds)
         if (QApplication::activePopupWidget())
             QApplication::activePopupWidget()->close();
 
-        EXPECT_EQ(w.boxes.errors(), std::vector<std::string>{"'31.02.20' is not a valid date."});
+        EXPECT_EQ(w.boxes.errors(), QStringList{"'31.02.20' is not a valid date."});
         EXPECT_EQ(textOf(w.ui.EFecIni)->text(), QStringLiteral("14.12.2026"));
         EXPECT_EQ(w.ui.EFecIni->date(), QDate(2026, 12, 14));
         EXPECT_EQ(QApplication::focusWidget(), w.ui.EFecIni);

@@ -85,10 +85,10 @@ TEST(ConnectionStep, AWrongPasswordOnTheServer)
     const QString wrong = QStringLiteral("NoEsLaClave77");
     w.fillAndLeaveCia(db.serverEntry(), QString::fromStdString(db.user()), wrong);
 
-    ASSERT_EQ(w.boxes.errors().size(), 1u);
-    const std::string text = w.boxes.errors()[0];
-    EXPECT_FALSE(text.empty());
-    EXPECT_EQ(text.find("NoEsLaClave77"), std::string::npos) << text;
+    ASSERT_EQ(w.boxes.errors().size(), 1);
+    const QString text = w.boxes.errors()[0];
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_FALSE(text.contains(wrong)) << text;
     EXPECT_FALSE(w->data().Tarnix->connected());
     EXPECT_TRUE(w.ui.Panel5->isVisibleTo(w.w.get()));
     EXPECT_EQ(w.ui.Panel5->caption(), QStringLiteral("Conectando a la base de datos 01 ..."));
@@ -112,7 +112,7 @@ TEST(PostingRun, BeforeAnyConnectionF2ReportsTheClosedList)
     w.press(Qt::Key_F2);
 
     EXPECT_EQ(w.boxes.errors(),
-              std::vector<std::string>{"CPuntos: Cannot perform this operation on a closed dataset."});
+              QStringList{"CPuntos: Cannot perform this operation on a closed dataset."});
     EXPECT_TRUE(w.ui.Panel5->isVisibleTo(w.w.get()));
     EXPECT_EQ(w.ui.Panel5->caption(), kDesignCaption);
 }
@@ -129,11 +129,11 @@ TEST(PostingRun, ErrorsThenVoucherThenNothing)
     w.choosePoint("3");
     w.press(Qt::Key_F2);
 
-    ASSERT_EQ(w.boxes.messages(), std::vector<std::string>{texts::kPostingErrors}) << w.boxes.lastText();
-    const std::string message = w.boxes.messages()[0];
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\r'), 1);
-    EXPECT_EQ(message.find('\n'), std::string::npos);
-    EXPECT_EQ(message.back(), 'a');
+    ASSERT_EQ(w.boxes.messages(), QStringList{texts::kPostingErrors}) << w.boxes.lastText();
+    const QString message = w.boxes.messages()[0];
+    EXPECT_EQ(message.count(u'\r'), 1);
+    EXPECT_FALSE(message.contains(u'\n'));
+    EXPECT_EQ(message.back(), u'a');
     EXPECT_TRUE(w.ui.DBGridEh1->isEnabled());
     EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
     EXPECT_FALSE(w->data().CRepArticulos.active());
@@ -159,7 +159,7 @@ TEST(PostingRun, ErrorsThenVoucherThenNothing)
     w.choosePoint("1");
     w.ui.SpeedButton3->click();
     QApplication::processEvents();
-    EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
+    EXPECT_EQ(w.boxes.texts(), QStringList{texts::kVoucherGenerated});
     EXPECT_EQ(w->data().CError.recordCount(), static_cast<int>(recorded.size()));
     EXPECT_EQ(countOf(*check, "select count(*) from FACTURAS where PREF_PRE = 'PV01' and "
                               "FACT_FECHA = '2003-01-20' and FACT_CONTABILIZADA = 'S'"),
@@ -194,7 +194,7 @@ TEST(PostingRun, NoResultRow)
     w.setDate(2003, 1, 20);
     w.press(Qt::Key_F2);
 
-    EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kNothingPosted});
+    EXPECT_EQ(w.boxes.texts(), QStringList{texts::kNothingPosted});
     EXPECT_FALSE(w.ui.DBGridEh1->isEnabled());
     EXPECT_FALSE(w->data().CError.active());
     EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
@@ -219,7 +219,7 @@ TEST(PostingRun, TwoPointsWithOneNamePostTheChosenOne)
     EXPECT_EQ(w.ui.Pto->text(), "Caja Norte");
     w.press(Qt::Key_F2);
 
-    EXPECT_EQ(w.boxes.messages(), std::vector<std::string>{texts::kPostingErrors}) << w.boxes.lastText();
+    EXPECT_EQ(w.boxes.messages(), QStringList{texts::kPostingErrors}) << w.boxes.lastText();
     EXPECT_EQ(w->data().CPuntosPTVT_ID.asInteger(), 4);
     ASSERT_GT(w->data().CError.recordCount(), 0);
     EXPECT_EQ(w->data().CErrorINTERFAZ.asString(), "CONTADO NORTE 2");

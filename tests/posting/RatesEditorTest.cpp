@@ -118,8 +118,8 @@ TEST_F(RatesEditor, ARefusedRowUnderF2CommitsTheRestSaysWhichAndIsNeverSentAgain
     w.press(Qt::Key_F2);
 
     ASSERT_EQ(w.boxes.texts().size(), 1u) << "no posting run after the error";
-    EXPECT_EQ(w.boxes.errors().at(0), texts::ratesPartlySaved("20.01.2003", 1, 5) +
-                                          "\rborrar Porc 19, Factor 0.75: " + texts::kRowChangedByAnother + ".");
+    EXPECT_EQ(w.boxes.errors().at(0), texts::ratesPartlySaved(u"20.01.2003"_qs, 1, 5) +
+                                          u"\rborrar Porc 19, Factor 0.75: "_qs + texts::kRowChangedByAnother + u'.');
     EXPECT_FALSE(editorShown(w));
     EXPECT_FALSE(w->data().CAjuste.active()) << "the refused change goes with the dataset";
     EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
@@ -203,7 +203,7 @@ TEST_F(RatesEditor, ATypedRateIsStoredAsTypedOrRefused)
         if (c.stored) {
             EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
         } else {
-            EXPECT_EQ(w.boxes.errors(), std::vector<std::string>{"'" + std::string(c.typed) + "' is not a valid BCD value."});
+            EXPECT_EQ(w.boxes.errors(), QStringList{u'\'' + QString::fromLatin1(c.typed) + u"' is not a valid BCD value."_qs});
             if (c.leaveBy == Qt::Key_F5) {
                 // The save stopped at the refused text; the cell shows the rate it holds,
                 // and the next F5 saves.
@@ -226,7 +226,7 @@ TEST_F(RatesEditor, F2SavesAndRunsThenF5OpensWithoutARead)
     w.choosePoint("1");
     w.press(Qt::Key_F5);
     w.press(Qt::Key_F2);
-    EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
+    EXPECT_EQ(w.boxes.texts(), QStringList{texts::kVoucherGenerated});
     EXPECT_FALSE(editorShown(w));
     EXPECT_TRUE(w->data().CAjuste.active());
     EXPECT_EQ(storedRates(*check, "2003-01-20"), kDefaults);

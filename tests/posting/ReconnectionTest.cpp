@@ -87,7 +87,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
         // The rates are dropped, and said so, before the new connection is tried.
         ASSERT_FALSE(w.boxes.empty());
         EXPECT_EQ(w.boxes.boxes()[0].kind, plat::ui::RecordingMessageBoxes::Kind::Message);
-        EXPECT_EQ(w.boxes.boxes()[0].text, texts::ratesOfOtherDatabaseDropped(firstDatabase));
+        EXPECT_EQ(w.boxes.boxes()[0].text, texts::ratesOfOtherDatabaseDropped(plat::text::fromCp1252(firstDatabase)));
         EXPECT_FALSE(w.ui.AdvPanel1->isVisibleTo(w.w.get()));
         EXPECT_FALSE(w->data().CAjuste.active());
 
@@ -102,7 +102,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             w.boxes.clear();
             w.setDate(2003, 1, 20);
             w.press(Qt::Key_F2);
-            EXPECT_EQ(w.boxes.texts(), std::vector<std::string>{texts::kVoucherGenerated});
+            EXPECT_EQ(w.boxes.texts(), QStringList{texts::kVoucherGenerated});
             EXPECT_EQ(vouchers2003(*checkOther), 1);
             // Neither company got the dropped rows; the next F5 reads the other company's day.
             EXPECT_EQ(storedRates2003(*checkOther), (Rows{{"50000", "9000"}, {"100000", "10000"}, {"190000", "7500"}}));
@@ -119,7 +119,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             w.boxes.clear();
             w.press(Qt::Key_F2);
             EXPECT_EQ(w.boxes.errors(),
-                      std::vector<std::string>{"CPuntos: Cannot perform this operation on a closed dataset."});
+                      QStringList{"CPuntos: Cannot perform this operation on a closed dataset."});
         }
         EXPECT_EQ(storedRates2003(*checkFirst), kDemo);
         EXPECT_EQ(vouchers2003(*checkFirst), 0);

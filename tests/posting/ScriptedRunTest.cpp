@@ -52,7 +52,7 @@ struct Step {
     std::vector<std::string> errors;    // codes recorded in errores before the run (type 31, id 0)
     bool refuse;                        // the posting procedure raises
     // What follows:
-    std::vector<std::string> messages;  // plain boxes, in order
+    QStringList messages;               // plain boxes, in order
     int errorBoxes;
     std::vector<int> followUps;         // vouchers handed to the follow-up by this run
     int postedPoint;                    // PTVT_ID the call carried; 0: no call

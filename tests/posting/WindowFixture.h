@@ -22,6 +22,7 @@
 #include "posting/Tfquellar.h"
 #include "posting/WindowControls.h"
 #include "support/CompanyDb.h"
+#include "support/QStringPrinting.h"
 
 namespace postest {
 

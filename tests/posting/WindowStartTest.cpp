@@ -16,6 +16,7 @@
 
 #include "platform/text/Text.h"
 #include "platform/ui/RecordingMessageBoxes.h"
+#include "support/QStringPrinting.h"
 #include "posting/Tfquellar.h"
 #include "posting/WindowControls.h"
 
@@ -300,8 +301,9 @@ TEST_F(WindowStart, MissingRegistryKeyIsToldBeforeTheWindowShows)
     EXPECT_FALSE(w.isVisible());
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_.boxes()[0].kind, plat::ui::RecordingMessageBoxes::Kind::Message);
+    // The same characters as the suite's text, its "ó" included.
     EXPECT_EQ(boxes_.boxes()[0].text,
-              "No se encontr\xF3 la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio");
+              u"No se encontr\u00F3 la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio"_qs);
     // The list is then looked for at the root, where the test machine has none.
     if (!QFile::exists(QStringLiteral("/SERVIDORES.cfg"))) {
         EXPECT_EQ(ui.Servidor->count(), 0);
@@ -315,7 +317,7 @@ TEST_F(WindowStart, DirectoryOfTheWrongTypeShowsTheErrorAndAnEmptyPicker)
     Tfquellar& w = createAndShow();
     const WindowControls ui(w);
     // The text ends in a quote, whose code is below that of ".": the box adds no full stop.
-    EXPECT_EQ(boxes_.errors(), std::vector<std::string>{"Invalid data type for 'Directorio'"});
+    EXPECT_EQ(boxes_.errors(), QStringList{"Invalid data type for 'Directorio'"});
     EXPECT_TRUE(w.ServerList.empty());
     EXPECT_EQ(ui.Servidor->count(), 0);
     EXPECT_EQ(ui.Servidor->currentIndex(), -1);

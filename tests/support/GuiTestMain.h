@@ -16,7 +16,7 @@ inline int runGuiTests(int argc, char** argv, const QString& shortDateFormat = {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    plat::ui::setApplicationTitle("Contabilizaci\xF3n ventas POS");
+    plat::ui::setApplicationTitle(QStringLiteral("Contabilización ventas POS"));
     plat::text::setShortDateFormatOverride(shortDateFormat);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -49,13 +49,6 @@ std::string quotedStr(const std::string& text)
     return out;
 }
 
-std::string withFullStop(const std::string& text)
-{
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        return text + '.';
-    return text;
-}
-
 // strftime directives as Qt date patterns. What a D_FMT can hold:
 //   %d -> dd    %e -> d     %m -> MM    %y -> yy    %Y -> yyyy
 //   %D -> MM/dd/yy          %F -> yyyy-MM-dd

@@ -32,9 +32,4 @@ QDate strToDate(const std::string& text, int currentYear);
 // date pattern; see Text.cpp for the directives it understands.
 QString qtDatePatternFromStrftime(const std::string& format);
 
-// The default error box's full-stop rule: a "." is appended when the last byte's code is
-// above that of "." (46); so a text ending in ".", ")", a quote or a blank stays as it is,
-// and an empty text stays empty.
-std::string withFullStop(const std::string& text);
-
 } // namespace plat::text

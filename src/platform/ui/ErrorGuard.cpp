@@ -1,5 +1,8 @@
 #include "platform/ui/ErrorGuard.h"
 
+#include <string_view>
+
+#include "platform/text/Cp1252.h"
 #include "platform/ui/MessageBox.h"
 
 namespace plat::ui {
@@ -8,7 +11,9 @@ namespace plat::ui {
 void showException(const std::exception& e)
 {
     try {
-        messageBoxes().showError(e.what());
+        // The one place where an exception's text becomes screen text: the tool's
+        // exceptions carry Windows-1252, as the database and the platform word them.
+        messageBoxes().showError(plat::text::Cp1252::fromBytes(std::string_view(e.what())).toQString());
     } catch (...) {
     }
 }
@@ -16,7 +21,7 @@ void showException(const std::exception& e)
 void showUnknownException()
 {
     try {
-        messageBoxes().showError("Unknown error");
+        messageBoxes().showError(QStringLiteral("Unknown error"));
     } catch (...) {
     }
 }

@@ -1,11 +1,16 @@
 #include "platform/ui/MessageBox.h"
 
-#include "platform/text/Text.h"
-
 #include <atomic>
 #include <cstdio>
 
 namespace plat::ui {
+
+QString withFullStop(const QString& text)
+{
+    if (!text.isEmpty() && text.back().unicode() > u'.')
+        return text + u'.';
+    return text;
+}
 
 namespace {
 
@@ -13,26 +18,26 @@ namespace {
 // someone: they go to stderr, in the terminal's encoding.
 class StderrMessageBoxes final : public MessageBoxes {
 public:
-    void showMessage(const std::string& text) override { write("", text); }
-    void showError(const std::string& text) override { write("error: ", text::withFullStop(text)); }
+    void showMessage(const QString& text) override { write("", text); }
+    void showError(const QString& text) override { write("error: ", withFullStop(text)); }
     // Nobody can answer here; Cancel is the answer that changes nothing.
-    bool confirm(const std::string& text) override
+    bool confirm(const QString& text) override
     {
         write("confirm (answered Cancel): ", text);
         return false;
     }
 
 private:
-    static void write(const char* prefix, const std::string& text)
+    static void write(const char* prefix, const QString& text)
     {
-        const QByteArray shown = text::fromCp1252(text).toLocal8Bit();
+        const QByteArray shown = text.toLocal8Bit();
         std::fprintf(stderr, "%s%s\n", prefix, shown.constData());
         std::fflush(stderr);
     }
 };
 
 StderrMessageBoxes fallback;
-std::string title;
+QString title;
 std::atomic<MessageBoxes*> installed{nullptr};
 
 } // namespace
@@ -48,12 +53,12 @@ void setMessageBoxes(MessageBoxes* boxes)
     installed.store(boxes == &fallback ? nullptr : boxes);
 }
 
-void setApplicationTitle(const std::string& t)
+void setApplicationTitle(const QString& t)
 {
     title = t;
 }
 
-const std::string& applicationTitle()
+const QString& applicationTitle()
 {
     return title;
 }

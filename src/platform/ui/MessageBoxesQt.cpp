@@ -5,28 +5,27 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "platform/text/Text.h"
-
 namespace plat::ui {
-
-QString boxText(const std::string& text)
-{
-    QString s = plat::text::fromCp1252(text);
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
-}
 
 namespace {
 
+// The tool's texts break lines with a lone CR, as the platform's boxes read them; Qt's
+// box breaks only at a line feed.
+QString boxText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 // Shows a modal box over the whole application, centred on the screen, and returns the
 // button pressed.
-QMessageBox::StandardButton run(QMessageBox::Icon icon, const std::string& text,
+QMessageBox::StandardButton run(QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
                                 QMessageBox::StandardButton escapeButton)
 {
     QMessageBox box;
-    box.setWindowTitle(plat::text::fromCp1252(applicationTitle()));
+    box.setWindowTitle(applicationTitle());
     box.setIcon(icon);
     box.setTextFormat(Qt::PlainText);
     box.setText(boxText(text));
@@ -47,17 +46,17 @@ QMessageBox::StandardButton run(QMessageBox::Icon icon, const std::string& text,
 
 } // namespace
 
-void MessageBoxesQt::showMessage(const std::string& text)
+void MessageBoxesQt::showMessage(const QString& text)
 {
     run(QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void MessageBoxesQt::showError(const std::string& text)
+void MessageBoxesQt::showError(const QString& text)
 {
-    run(QMessageBox::Critical, plat::text::withFullStop(text), QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+    run(QMessageBox::Critical, withFullStop(text), QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool MessageBoxesQt::confirm(const std::string& text)
+bool MessageBoxesQt::confirm(const QString& text)
 {
     return run(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
                QMessageBox::Cancel) == QMessageBox::Ok;

@@ -2,11 +2,11 @@
 // A stand-in for the message boxes in tests: it keeps every box in the order shown and
 // answers confirmations from answers set in advance, so a run never blocks on a modal box.
 // It installs itself on construction and puts back the boxes it replaced on destruction.
-#include "platform/text/Text.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QStringList>
+
 #include <deque>
-#include <string>
 #include <vector>
 
 namespace plat::ui {
@@ -16,8 +16,8 @@ public:
     enum class Kind { Message, Error, Confirm };
     struct Box {
         Kind kind;
-        std::string text;   // as the operator would read it (the error box's full stop included)
-        std::string raw;    // as the caller handed it over
+        QString text;   // as the operator would read it (the error box's full stop included)
+        QString raw;    // as the caller handed it over
     };
 
     RecordingMessageBoxes() : previous_(&messageBoxes()) { setMessageBoxes(this); }
@@ -29,12 +29,9 @@ public:
     RecordingMessageBoxes(const RecordingMessageBoxes&) = delete;
     RecordingMessageBoxes& operator=(const RecordingMessageBoxes&) = delete;
 
-    void showMessage(const std::string& text) override { boxes_.push_back({Kind::Message, text, text}); }
-    void showError(const std::string& text) override
-    {
-        boxes_.push_back({Kind::Error, text::withFullStop(text), text});
-    }
-    bool confirm(const std::string& text) override
+    void showMessage(const QString& text) override { boxes_.push_back({Kind::Message, text, text}); }
+    void showError(const QString& text) override { boxes_.push_back({Kind::Error, withFullStop(text), text}); }
+    bool confirm(const QString& text) override
     {
         boxes_.push_back({Kind::Confirm, text, text});
         if (answers_.empty())
@@ -53,26 +50,26 @@ public:
     void clear() { boxes_.clear(); }
 
     // The texts of every box, or of one kind only, in the order shown.
-    std::vector<std::string> texts() const
+    QStringList texts() const
     {
-        std::vector<std::string> out;
+        QStringList out;
         for (const Box& b : boxes_)
             out.push_back(b.text);
         return out;
     }
-    std::vector<std::string> texts(Kind kind) const
+    QStringList texts(Kind kind) const
     {
-        std::vector<std::string> out;
+        QStringList out;
         for (const Box& b : boxes_)
             if (b.kind == kind)
                 out.push_back(b.text);
         return out;
     }
-    std::vector<std::string> messages() const { return texts(Kind::Message); }
-    std::vector<std::string> errors() const { return texts(Kind::Error); }
-    std::vector<std::string> confirmations() const { return texts(Kind::Confirm); }
+    QStringList messages() const { return texts(Kind::Message); }
+    QStringList errors() const { return texts(Kind::Error); }
+    QStringList confirmations() const { return texts(Kind::Confirm); }
     // The text of the last box; empty when none was shown.
-    std::string lastText() const { return boxes_.empty() ? std::string() : boxes_.back().text; }
+    QString lastText() const { return boxes_.empty() ? QString() : boxes_.back().text; }
 
 private:
     MessageBoxes* previous_;

@@ -33,24 +33,6 @@ TEST(QuotedStr, DoublesInnerQuotesAndWraps)
         EXPECT_EQ(quotedStr(in), out) << in;
 }
 
-TEST(WithFullStop, AppendsOnlyAfterCodesAboveTheFullStop)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""},
-        {".", "."},
-        {"abc)", "abc)"},
-        {"abc'", "abc'"},
-        {"abc ", "abc "},
-        {"x", "x."},
-        {"Division by zero", "Division by zero."},
-        {"a/", "a/."},          // '/' is 47: just above the full stop
-        {"a-", "a-"},           // '-' is 45
-        {"Conexi\xF3", "Conexi\xF3."},  // a byte above 127 counts as unsigned
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(withFullStop(in), out) << in;
-}
-
 TEST(StrftimeToQt, TranslatesTheDirectivesOfLocaleDateFormats)
 {
     const std::pair<const char*, const char*> cases[] = {

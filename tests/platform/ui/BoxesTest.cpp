@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBoxesQt.h"
 #include "platform/ui/RecordingMessageBoxes.h"
 #include "platform/ui/SpeedButton.h"
+#include "support/QStringPrinting.h"
 
 using namespace plat::ui;
 
@@ -61,8 +62,9 @@ TEST(MessageBoxesQt, PlainBoxAndErrorBox)
     MessageBoxesQt real;
     const QString title = QString::fromUtf8("Contabilizaci\u00f3n ventas POS");
 
-    // The system's texts are Windows-1252 and may break lines with a lone CR.
-    BoxSeen plain = inspectBox([&] { real.showMessage("Conexi\xF3n fallida\rIntente de nuevo"); }, Qt::Key_Escape);
+    // The system's texts may break lines with a lone CR.
+    BoxSeen plain =
+        inspectBox([&] { real.showMessage(QStringLiteral("Conexión fallida\rIntente de nuevo")); }, Qt::Key_Escape);
     EXPECT_EQ(plain.title, title);
     EXPECT_EQ(plain.text, QString::fromUtf8("Conexi\u00f3n fallida\nIntente de nuevo"));
     EXPECT_EQ(plain.icon, QMessageBox::NoIcon);
@@ -84,7 +86,7 @@ TEST(MessageBoxesQt, PlainBoxAndErrorBox)
         {"a/", "a/."},      // '/' is 47, above '.'
     };
     for (const auto& r : rule) {
-        BoxSeen err = inspectBox([&] { real.showError(r.raw); }, Qt::Key_Return);
+        BoxSeen err = inspectBox([&] { real.showError(QString::fromLatin1(r.raw)); }, Qt::Key_Return);
         EXPECT_EQ(err.text, QString::fromLatin1(r.shown)) << r.raw;
         EXPECT_EQ(err.title, title);
         EXPECT_EQ(err.icon, QMessageBox::Critical);
@@ -96,12 +98,12 @@ TEST(MessageBoxesQt, ConfirmIsOkOrCancel)
 {
     MessageBoxesQt real;
     bool answer = false;
-    BoxSeen box = inspectBox([&] { answer = real.confirm("Delete record?"); }, Qt::Key_Return);
+    BoxSeen box = inspectBox([&] { answer = real.confirm(QStringLiteral("Delete record?")); }, Qt::Key_Return);
     EXPECT_TRUE(answer);
     EXPECT_EQ(box.text, QStringLiteral("Delete record?"));
     EXPECT_EQ(box.buttons.size(), 2);
     EXPECT_EQ(box.defaultButton, QStringLiteral("OK"));
-    inspectBox([&] { answer = real.confirm("Delete record?"); }, Qt::Key_Escape);
+    inspectBox([&] { answer = real.confirm(QStringLiteral("Delete record?")); }, Qt::Key_Escape);
     EXPECT_FALSE(answer);
 }
 
@@ -113,8 +115,11 @@ TEST(ErrorGuard, ShowsWhatEscapesAndGoesOn)
     EXPECT_TRUE(guarded([&] { after = true; }));
     EXPECT_TRUE(after);
     EXPECT_FALSE(guarded([] { throw 42; }));
-    ASSERT_EQ(boxes.errors().size(), 2u);
-    EXPECT_EQ(boxes.errors()[0], "Field 'AJCI_ID' must have a value.");
+    // The tool's errors carry the database's code page: "ó" is one byte there.
+    EXPECT_FALSE(guarded([] { throw std::runtime_error("Conexi\xF3n perdida con el servidor"); }));
+    EXPECT_EQ(boxes.errors(), (QStringList{QStringLiteral("Field 'AJCI_ID' must have a value."),
+                                           QStringLiteral("Unknown error."),
+                                           QStringLiteral("Conexión perdida con el servidor.")}));
 }
 
 TEST(SpeedButton, NeverTakesTheFocusAndClicksOnlyWhileEnabled)

@@ -126,7 +126,7 @@ TEST_F(RatesGridTest, TypingEditsTheRowAndLeavingItPostsIt)
     grid->setCurrentIndex(grid->model()->index(3, 0));
     type("x");
     press(Qt::Key_Return);
-    EXPECT_EQ(boxes.errors(), std::vector<std::string>{"'x' is not a valid date."});
+    EXPECT_EQ(boxes.errors(), QStringList{"'x' is not a valid date."});
     EXPECT_EQ(cell(3, 0), QStringLiteral("20/01/2003"));
 }
 
@@ -142,7 +142,7 @@ TEST_F(RatesGridTest, ARowAddedByTheOperatorCannotBePostedAndStaysInInsertState)
     type("4");
     press(Qt::Key_Return);
     press(Qt::Key_Up);   // leaving the row posts it, which fails on the key with no column
-    EXPECT_EQ(boxes.errors(), std::vector<std::string>{"Field 'AJCI_ID' must have a value."});
+    EXPECT_EQ(boxes.errors(), QStringList{"Field 'AJCI_ID' must have a value."});
     EXPECT_EQ(ds.state(), DataSetState::Insert);
     EXPECT_EQ(ds.currentRow(), 2);
     EXPECT_EQ(grid->currentIndex().row(), 2);
@@ -177,7 +177,7 @@ TEST_F(RatesGridTest, CtrlDeleteAsksFirst)
     press(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(rows(), 4);
     EXPECT_EQ(ds.changeCount(), 1);
-    EXPECT_EQ(boxes.confirmations(), (std::vector<std::string>{"Delete record?", "Delete record?"}));
+    EXPECT_EQ(boxes.confirmations(), (QStringList{"Delete record?", "Delete record?"}));
 }
 
 TEST_F(RatesGridTest, ReadOnlyGridChangesNothing)
@@ -251,7 +251,7 @@ TEST_F(DataWidgetTest, NavigatorShowsSevenButtonsEnabledByStateAndAsksBeforeDele
     boxes.answerNext(true);
     QTest::mouseClick(nav->button(B::nbDelete), Qt::LeftButton);
     EXPECT_EQ(ds.recordCount(), 4);
-    EXPECT_EQ(boxes.confirmations(), (std::vector<std::string>{"Delete record?", "Delete record?"}));
+    EXPECT_EQ(boxes.confirmations(), (QStringList{"Delete record?", "Delete record?"}));
 
     // Insert, then cancel: the new row goes.
     QTest::mouseClick(nav->button(B::nbInsert), Qt::LeftButton);
@@ -260,7 +260,7 @@ TEST_F(DataWidgetTest, NavigatorShowsSevenButtonsEnabledByStateAndAsksBeforeDele
     dc->CAjusteAJCI_PORC.setAsString("3");
     // Moving off a new row that cannot be posted reports it and stays.
     QTest::mouseClick(nav->button(B::nbFirst), Qt::LeftButton);
-    EXPECT_EQ(boxes.errors(), std::vector<std::string>{"Field 'AJCI_ID' must have a value."});
+    EXPECT_EQ(boxes.errors(), QStringList{"Field 'AJCI_ID' must have a value."});
     EXPECT_EQ(ds.state(), DataSetState::Insert);
     QTest::mouseClick(nav->button(B::nbCancel), Qt::LeftButton);
     EXPECT_EQ(ds.state(), DataSetState::Browse);

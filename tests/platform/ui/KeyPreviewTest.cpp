@@ -11,6 +11,7 @@
 
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/RecordingMessageBoxes.h"
+#include "support/QStringPrinting.h"
 
 using namespace plat::ui;
 
@@ -100,7 +101,7 @@ TEST_F(KeyPreviewTest, AnErrorShowsTheBoxAndTheKeyGoesNoFurther)
     throwOn = 'B';
     QTest::keyClicks(edit, QStringLiteral("abc"));
     EXPECT_EQ(edit->text(), QStringLiteral("ac"));
-    EXPECT_EQ(boxes.errors(), std::vector<std::string>{"No se pudo."});
+    EXPECT_EQ(boxes.errors(), QStringList{"No se pudo."});
 }
 
 TEST_F(KeyPreviewTest, KeysOfOtherWindowsAreNotPreviewed)

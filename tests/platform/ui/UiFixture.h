@@ -12,6 +12,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/RecordingMessageBoxes.h"
 #include "support/CompanyDb.h"
+#include "support/QStringPrinting.h"
 
 namespace uitest {
 
