@@ -3,8 +3,6 @@
 #include "platform/text/Cp1252.h"
 
 #include <QLocale>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <clocale>
 #include <langinfo.h>
@@ -24,16 +22,6 @@ QString& overridePattern()
 }
 
 } // namespace
-
-QString fromCp1252(const std::string& bytes)
-{
-    return Cp1252::fromBytes(bytes).toQString();
-}
-
-std::string toCp1252(const QString& text)
-{
-    return Cp1252::fromQString(text).bytes();
-}
 
 Cp1252 quotedStr(const Cp1252& text)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// Text helpers of the platform kind: Windows-1252 conversion at the screen's edge,
-// quoting of SQL texts, and the workstation's short date format.
+// Text helpers of the platform kind: quoting of SQL texts and the workstation's short
+// date format. Windows-1252 text and its conversion to the screen's are Cp1252's.
 #include <QDate>
 #include <QString>
 #include <string>
@@ -8,10 +8,6 @@
 #include "platform/text/Cp1252.h"
 
 namespace plat::text {
-
-// Windows-1252 bytes <-> screen text.
-QString fromCp1252(const std::string& bytes);
-std::string toCp1252(const QString& text);
 
 // The text in single quotes, each single quote inside doubled.
 Cp1252 quotedStr(const Cp1252& text);
