@@ -28,7 +28,7 @@ inline void fillAdjustmentRows(const postest::CompanyDb& db, int rows)
 {
     db.runIsql("SET TERM ^ ;\n"
                "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d DATE; BEGIN\n"
-               "  WHILE (i < " + std::to_string(rows) + ") DO BEGIN\n"
+               "  WHILE (i < " + plat::text::Cp1252::number(rows) + ") DO BEGIN\n"
                "    d = DATEADD(MOD(i, 1000) DAY TO DATE '2020-01-01');\n"
                "    INSERT INTO AJUSTE_CIERRE VALUES (:i, :d, :d, MOD(:i, 20), 0.8);\n"
                "    i = i + 1;\n"
@@ -57,8 +57,8 @@ inline double isqlStampedMs(const postest::CompanyDb& db, const std::string& dat
     script.flush();
     QProcess p;
     p.setStandardOutputFile(out.fileName());
-    p.start("isql-fb", {"-q", "-b", "-ch", "WIN1252", "-user", QString::fromStdString(db.user()), "-password",
-                        QString::fromStdString(db.password()), "-i", script.fileName(),
+    p.start("isql-fb", {"-q", "-b", "-ch", "WIN1252", "-user", db.user().toQString(), "-password",
+                        db.password().toQString(), "-i", script.fileName(),
                         QString::fromStdString(database)});
     p.waitForFinished(600000);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

@@ -30,12 +30,12 @@ const char* kDay = "'2025-03-03'";
 
 // Invoices [from, to) of the history: a voucher of 100 invoices per day from 1990 on,
 // posted, with one tax line each; every tenth invoice a credit sale without a voucher.
-std::string historySql(long from, long to)
+plat::text::Cp1252 historySql(long from, long to)
 {
     return "SET TERM ^ ;\n"
-           "EXECUTE BLOCK AS DECLARE i INTEGER = " + std::to_string(from) + "; DECLARE v INTEGER; DECLARE d DATE;\n"
+           "EXECUTE BLOCK AS DECLARE i INTEGER = " + plat::text::Cp1252::number(from) + "; DECLARE v INTEGER; DECLARE d DATE;\n"
            "BEGIN\n"
-           "  WHILE (i < " + std::to_string(to) + ") DO BEGIN\n"
+           "  WHILE (i < " + plat::text::Cp1252::number(to) + ") DO BEGIN\n"
            "    d = DATEADD(i / 100 DAY TO DATE '1990-01-01');\n"
            "    IF (MOD(i, 100) = 0 OR v IS NULL) THEN BEGIN\n"
            "      v = 1000000 + i / 100;\n"
@@ -81,7 +81,7 @@ Figures postDay(const postest::CompanyDb& db, int reps)
     std::vector<double> ms;
     for (int r = 0; r < reps; ++r) {
         const auto t = Clock::now();
-        const auto result = c.select(std::string("select * from contabil_facturas_contado(") + kDay +
+        const auto result = c.select(plat::text::Cp1252("select * from contabil_facturas_contado(") + kDay +
                                      ", '222222222222', 'PV01', 1, 1)");
         const std::int64_t idc = result.rows.at(0).at(1).number;
         if (idc <= 0)
@@ -89,11 +89,11 @@ Figures postDay(const postest::CompanyDb& db, int reps)
         c.executeProcedure("CONTABILIZA_PENDIENTE", {{"IDCNT", plat::sql::Value::ofInt(idc)}});
         ms.push_back(msSince(t));
 
-        const std::string id = std::to_string(idc);
+        const plat::text::Cp1252 id = plat::text::Cp1252::number(idc);
         if (c.select("select count(*) from FACTURAS where FACT_CONTABILIZADA = 'S' and COMP_ID = " + id)
                 .rows.at(0).at(0).number != 100)
             throw std::runtime_error("the voucher does not hold the day's 100 invoices");
-        c.execute(std::string("update FACTURAS set COMP_ID = NULL, FACT_CONTABILIZADA = 'N' where FACT_FECHA = ") +
+        c.execute(plat::text::Cp1252("update FACTURAS set COMP_ID = NULL, FACT_CONTABILIZADA = 'N' where FACT_FECHA = ") +
                   kDay + " and COMP_ID = " + id);
         c.execute("delete from COMPROBANTE_LINEAS where COMP_ID = " + id);
         c.execute("delete from COMPROBANTES where COMP_ID = " + id);
@@ -115,7 +115,8 @@ int main(int argc, char** argv)
         levels.insert(levels.end(), {300000, 1000000});
 
     postest::CompanyDb db;
-    const std::string gfix = "gfix -write async -user " + db.user() + " -password " + db.password() + " " + db.path();
+    const std::string gfix =
+        "gfix -write async -user " + db.user().bytes() + " -password " + db.password().bytes() + " " + db.path();
     if (std::system(gfix.c_str()) != 0) {
         std::fprintf(stderr, "gfix failed\n");
         return 1;

@@ -52,15 +52,15 @@ std::string copyAs(const postest::CompanyDb& db, const std::string& code)
 std::string postedDay(const postest::CompanyDb& db, const std::string& file)
 {
     plat::sql::SqlConnection c("check");
-    c.params.add("Database=" + file);
+    c.params.add("Database=" + postest::connectionText(file));
     c.params.add("User_Name=" + db.user());
     c.params.add("password=" + db.password());
-    const auto n = [&](const std::string& sql) {
+    const auto n = [&](const plat::text::Cp1252& sql) {
         const auto v = c.select(sql).rows.at(0).at(0);
         return v.null ? std::string("null") : std::to_string(v.number);
     };
-    const std::string day = "where FACT_FECHA = '2025-03-03' and FACT_CONTABILIZADA = 'S'";
-    const std::string vouchers = "from COMPROBANTES c join COMPROBANTE_LINEAS l on l.COMP_ID = c.COMP_ID "
+    const plat::text::Cp1252 day = "where FACT_FECHA = '2025-03-03' and FACT_CONTABILIZADA = 'S'";
+    const plat::text::Cp1252 vouchers = "from COMPROBANTES c join COMPROBANTE_LINEAS l on l.COMP_ID = c.COMP_ID "
                                  "where c.COMP_FECHA = '2025-03-03' and c.COMP_ESTADO = 'C'";
     return n("select count(*) from FACTURAS " + day) + " invoices, " +
            n("select count(distinct c.COMP_ID) " + vouchers) + " voucher, debit " +
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     auto t = Clock::now();
     db.runIsql("SET TERM ^ ;\n"
                "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN\n"
-               "  WHILE (i < " + std::to_string(invoices) + ") DO BEGIN\n"
+               "  WHILE (i < " + plat::text::Cp1252::number(invoices) + ") DO BEGIN\n"
                "    INSERT INTO FACTURAS VALUES (1000 + :i, 'PV01', 10000 + :i, 1, '2025-03-03',\n"
                "                                 '222222222222', 'S', 'N', NULL);\n"
                "    INSERT INTO FACTURA_IMPUESTOS VALUES (1000 + :i, 19, 1000 + MOD(:i, 97), 190);\n"
@@ -110,8 +110,8 @@ int main(int argc, char** argv)
     ui.Servidor->clear();
     ui.Servidor->addItem(QString::fromStdString(db.root()));
     ui.Servidor->setCurrentIndex(0);
-    ui.Tusua->setText(QString::fromStdString(db.user()));
-    ui.TClave->setText(QString::fromStdString(db.password()));
+    ui.Tusua->setText(db.user().toQString());
+    ui.TClave->setText(db.password().toQString());
 
     std::vector<double> tool, isql, ratio;
     std::string expected;

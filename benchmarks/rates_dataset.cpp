@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     isqlRead();   // warm the file cache for both readers
 
     plat::text::setShortDateFormatOverride("dd/MM/yyyy");
-    pos::db::DataComponents c({db.path(), db.user(), db.password()});
+    pos::db::DataComponents c({db.database(), db.user(), db.password()});
     std::vector<double> isqlMs, openMs, ratio;
     double baseMiB = 0;
     int read = 0;

@@ -85,8 +85,8 @@ int main(int argc, char** argv)
     ui.Servidor->clear();
     ui.Servidor->addItem(QString::fromStdString(db.serverEntry()));
     ui.Servidor->setCurrentIndex(0);
-    ui.Tusua->setText(QString::fromStdString(db.user()));
-    ui.TClave->setText(QString::fromStdString(db.password()));
+    ui.Tusua->setText(db.user().toQString());
+    ui.TClave->setText(db.password().toQString());
     ui.Cia->setText(QStringLiteral("01"));
     w.CiaExit();
     w.repaint();

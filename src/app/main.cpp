@@ -70,8 +70,8 @@ int main(int argc, char** argv)
         plat::text::setShortDateFormatOverride(settings.shortDateFormat);
         // The connection keeps its parameters in Windows-1252; this is where they enter it.
         using plat::text::Cp1252;
-        presets = {Cp1252::fromQString(settings.database).bytes(), Cp1252::fromQString(settings.userName).bytes(),
-                   Cp1252::fromQString(settings.password).bytes()};
+        presets = {Cp1252::fromQString(settings.database), Cp1252::fromQString(settings.userName),
+                   Cp1252::fromQString(settings.password)};
     });
 
     // The main window; its construction ends with the creation handler inside the guard.

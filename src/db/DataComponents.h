@@ -4,7 +4,6 @@
 // and the data sources. The window owns one DataComponents; every database access of
 // the tool goes through these objects.
 #include <memory>
-#include <string>
 
 #include "db/Statements.h"
 #include "db/Tarnix.h"
@@ -22,11 +21,11 @@ class DataSetQueryRunner : public QueryRunner {
 public:
     explicit DataSetQueryRunner(plat::data::ClientDataSet& ds) : ds_(ds) {}
     void close() override { ds_.close(); }
-    void setCommandText(const std::string& sql) override { ds_.commandText = sql; }
+    void setCommandText(const plat::text::Cp1252& sql) override { ds_.commandText = sql; }
     void open() override { ds_.open(); }
     bool isEmpty() override { return ds_.isEmpty(); }
     int recordCount() override { return ds_.recordCount(); }
-    std::string fieldAsString(int index) override { return ds_.field(index).asString(); }
+    plat::text::Cp1252 fieldAsString(int index) override { return ds_.field(index).asString(); }
 
 private:
     plat::data::ClientDataSet& ds_;

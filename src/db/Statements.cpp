@@ -6,11 +6,12 @@
 
 namespace pos::db {
 
+using plat::text::Cp1252;
 using plat::text::quotedStr;
 
 namespace {
 
-void runLookUp(QueryRunner& cborrar, const std::string& statement)
+void runLookUp(QueryRunner& cborrar, const Cp1252& statement)
 {
     cborrar.close();
     cborrar.setCommandText(statement);
@@ -20,16 +21,16 @@ void runLookUp(QueryRunner& cborrar, const std::string& statement)
 // The posting date is a date for the server, not a text for the operator: it goes out
 // year first, the one form Firebird reads the same way whatever the workstation's short
 // date format (it takes '05/12/2026' for May 12 and refuses '20/01/2003').
-std::string serverDate(const QDate& date)
+Cp1252 serverDate(const QDate& date)
 {
-    return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd")).toStdString();
+    return Cp1252::fromQString(QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd")));
 }
 
 } // namespace
 
-std::string sqlcontabiliza(const QDate& date, const PointOfSaleKey& point, QueryRunner& cborrar)
+Cp1252 sqlcontabiliza(const QDate& date, const PointOfSaleKey& point, QueryRunner& cborrar)
 {
-    std::string text = sql::kPostingCallOpening;
+    Cp1252 text = sql::kPostingCallOpening;
     text += quotedStr(serverDate(date));
     text += sql::kSeparator;
 
@@ -61,12 +62,12 @@ std::string sqlcontabiliza(const QDate& date, const PointOfSaleKey& point, Query
     return text;
 }
 
-std::string errorListing(const std::string& interfaceName, int error)
+Cp1252 errorListing(const Cp1252& interfaceName, int error)
 {
-    std::string text = sql::kErrorListingHead;
+    Cp1252 text = sql::kErrorListingHead;
     text += quotedStr(interfaceName);
     text += sql::kErrorListingBound;
-    text += std::to_string(error);
+    text += Cp1252::number(error);
     text += sql::kErrorListingTail;
     return text;
 }

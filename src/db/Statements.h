@@ -4,7 +4,8 @@
 // values from the database are carried over as they come, text values quoted by doubling
 // their single quotes.
 #include <QDate>
-#include <string>
+
+#include "platform/text/Cp1252.h"
 
 namespace pos::db {
 
@@ -13,18 +14,18 @@ class QueryRunner {
 public:
     virtual ~QueryRunner() = default;
     virtual void close() = 0;
-    virtual void setCommandText(const std::string& sql) = 0;
+    virtual void setCommandText(const plat::text::Cp1252& sql) = 0;
     virtual void open() = 0;            // runs it; throws on a server error
     virtual bool isEmpty() = 0;
     virtual int recordCount() = 0;
-    virtual std::string fieldAsString(int index) = 0;   // column of the current (first) row; null -> ""
+    virtual plat::text::Cp1252 fieldAsString(int index) = 0;   // column of the current (first) row; null -> ""
 };
 
 // The current point of sale as CPuntosPREF_PRE / CPuntosPTVT_ID read it; both empty when
 // the list of points has no row.
 struct PointOfSaleKey {
-    std::string prefix;
-    std::string id;
+    plat::text::Cp1252 prefix;
+    plat::text::Cp1252 id;
 };
 
 // The fixed texts, kept here so that every statement the run sends is in one place.
@@ -48,10 +49,10 @@ inline constexpr const char* kErrorListingTail = ") from errores where erro_tipo
 // cborrar (close, command text, open each time). Leaves cborrar open on the interface
 // look-up, whose column 1 is the highest interface name that the error listing shows.
 // A look-up's error passes through unchanged and stops the build.
-std::string sqlcontabiliza(const QDate& date, const PointOfSaleKey& point, QueryRunner& cborrar);
+plat::text::Cp1252 sqlcontabiliza(const QDate& date, const PointOfSaleKey& point, QueryRunner& cborrar);
 
 // The statement of the error grid: the errors recorded from ERROR items before the last
 // one of document type 31, each labelled with the interface name. Called with error > 0.
-std::string errorListing(const std::string& interfaceName, int error);
+plat::text::Cp1252 errorListing(const plat::text::Cp1252& interfaceName, int error);
 
 } // namespace pos::db

@@ -3,16 +3,15 @@
 // the thirteen connection parameters, with the preset database path, user name and
 // password (pos::config::Settings supplies them; empty unless configured).
 #include <memory>
-#include <string>
 
 #include "platform/sql/SqlConnection.h"
 
 namespace pos::db {
 
 struct TarnixPresets {
-    std::string database;
-    std::string userName;
-    std::string password;
+    plat::text::Cp1252 database;
+    plat::text::Cp1252 userName;
+    plat::text::Cp1252 password;
 };
 
 // The Firebird client library that takes the place of GDS32.DLL.

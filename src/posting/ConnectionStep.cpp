@@ -31,11 +31,12 @@ void Tfquellar::CiaExit()
     m_data.Tarnix->setConnected(false);
     // The setter replaces each entry in its place, so "password" takes the preset
     // "Password" line's position and the list keeps its order.
-    m_data.Tarnix->params.setValue("Database",
-                                   plat::text::toCp1252(m_ui->Servidor->currentText() + QStringLiteral("/datos/") +
-                                                        company + QStringLiteral("/tarnix.fdb")));
-    m_data.Tarnix->params.setValue("User_Name", plat::text::toCp1252(user));
-    m_data.Tarnix->params.setValue("password", plat::text::toCp1252(password));
+    using plat::text::Cp1252;
+    m_data.Tarnix->params.setValue("Database", Cp1252::fromQString(m_ui->Servidor->currentText() +
+                                                                   QStringLiteral("/datos/") + company +
+                                                                   QStringLiteral("/tarnix.fdb")));
+    m_data.Tarnix->params.setValue("User_Name", Cp1252::fromQString(user));
+    m_data.Tarnix->params.setValue("password", Cp1252::fromQString(password));
     // Before the attempt: a failed one leaves these parameters for the next access, which
     // opens the connection by itself.
     leaveDatabase(m_data.Tarnix->database());
@@ -57,7 +58,7 @@ void Tfquellar::CiaExit()
 // that it is read again from `next`, and the rates editor with whatever it held unsaved,
 // which would otherwise be saved to `next` (its deletions could even remove rows there
 // that match the other company's by chance). The same database keeps both.
-void Tfquellar::leaveDatabase(const std::string& next)
+void Tfquellar::leaveDatabase(const plat::text::Cp1252& next)
 {
     if (m_data.CPuntos.active() && pointsDatabase_ != next)
         m_data.CPuntos.close();
@@ -66,8 +67,7 @@ void Tfquellar::leaveDatabase(const std::string& next)
         m_ui->AdvPanel1->setVisible(false);
         m_data.CAjuste.close();
         if (unsaved)
-            plat::ui::messageBoxes().showMessage(
-                texts::ratesOfOtherDatabaseDropped(plat::text::fromCp1252(ratesDatabase_)));
+            plat::ui::messageBoxes().showMessage(texts::ratesOfOtherDatabaseDropped(ratesDatabase_.toQString()));
     }
 }
 

@@ -22,13 +22,13 @@ void Tfquellar::SpeedButton3Click()
     // the name alone would post the first of them. With nothing chosen the list stays
     // where it stands (the empty name matches no point), which after a connection is its
     // first point. Locate on the closed list is what reports a run before any connection.
-    const std::string chosenKey = m_ui->Pto->keyValue();
+    const plat::text::Cp1252 chosenKey = m_ui->Pto->keyValue();
     if (!chosenKey.empty())
         m_data.CPuntos.locate("PTVT_ID", chosenKey);
     else
         m_data.CPuntos.locate("PTVT_NOM", m_ui->Pto->text());
 
-    const std::string statement = pos::db::sqlcontabiliza(
+    const plat::text::Cp1252 statement = pos::db::sqlcontabiliza(
         m_ui->EFecIni->date(),
         pos::db::PointOfSaleKey{m_data.CPuntosPREF_PRE.asString(), m_data.CPuntosPTVT_ID.asString()},
         m_data.CborrarRunner);

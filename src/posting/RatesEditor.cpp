@@ -26,14 +26,13 @@ constexpr DefaultRate kDefaultRates[] = {{0, 8000}, {190000, 8000}, {50000, 8000
 
 QString shown(const plat::sql::Value& v)
 {
-    return v.null ? QStringLiteral("-")
-                  : plat::text::fromCp1252(plat::data::normalise(v, plat::data::FieldKind::String).text);
+    return v.null ? QStringLiteral("-") : plat::data::normalise(v, plat::data::FieldKind::String).text.toQString();
 }
 
 // The day as the operator sees it in the date picker.
 QString shownDay(const QDate& day)
 {
-    return plat::text::fromCp1252(plat::text::dateToStr(day));
+    return plat::text::dateToStr(day).toQString();
 }
 
 } // namespace
@@ -78,7 +77,7 @@ QString Tfquellar::refusedRates() const
                                                                                       : texts::kRateInsertion;
         const QString why = r.why == ClientDataSet::Refusal::Why::RowChanged    ? texts::kRowChangedByAnother
                             : r.why == ClientDataSet::Refusal::Why::SeveralRows ? texts::rowMatchedSeveral(r.rowsMatched)
-                                                                                : plat::text::fromCp1252(r.reason());
+                                                                                : r.reason().toQString();
         out += texts::ratesRefusedChange(
             action, shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_PORC.index()))),
             shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_FACTOR.index()))), why);
@@ -114,7 +113,7 @@ void Tfquellar::saveRatesBeforeRun()
                          refusedRates();
     m_data.CAjuste.close();
     // An error like any other the save raises, so it carries the code page of our errors.
-    throw plat::data::DatabaseError(plat::text::toCp1252(text));
+    throw plat::data::DatabaseError(plat::text::Cp1252::fromQString(text));
 }
 
 } // namespace pos::posting

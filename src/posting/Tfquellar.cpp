@@ -128,7 +128,6 @@ void Tfquellar::setUpLook()
 
 void Tfquellar::setUpData()
 {
-    using plat::text::fromCp1252;
     using plat::ui::GridColumn;
 
     m_ui->Pto->setListSource(&m_data.DPuntos);
@@ -138,9 +137,9 @@ void Tfquellar::setUpData()
     // The titles are the fields' display labels (INTERFAZ has none: its column name).
     m_ui->DBGridEh1->setDataSource(&m_data.DError);
     m_ui->DBGridEh1->setColumns({
-        GridColumn{"ERRO_CODIGO", fromCp1252(m_data.CErrorERRO_CODIGO.displayName()), -1},
-        GridColumn{"ERRO_CADENA", fromCp1252(m_data.CErrorERRO_CADENA.displayName()), 90},
-        GridColumn{"INTERFAZ", fromCp1252(m_data.CErrorINTERFAZ.displayName()), 120},
+        GridColumn{"ERRO_CODIGO", m_data.CErrorERRO_CODIGO.displayName().toQString(), -1},
+        GridColumn{"ERRO_CADENA", m_data.CErrorERRO_CADENA.displayName().toQString(), 90},
+        GridColumn{"INTERFAZ", m_data.CErrorINTERFAZ.displayName().toQString(), 120},
     });
     m_ui->DBGridEh1->setReadOnly(true);
     m_ui->DBGridEh1->setAutoFitColumns(true);
@@ -149,10 +148,10 @@ void Tfquellar::setUpData()
 
     m_ui->DBGridEh2->setDataSource(&m_data.DAjuste);
     m_ui->DBGridEh2->setColumns({
-        GridColumn{"AJCI_FECINI", fromCp1252(m_data.CAjusteAJCI_FECINI.displayName()), -1},
-        GridColumn{"AJCI_FECFIN", fromCp1252(m_data.CAjusteAJCI_FECFIN.displayName()), -1},
-        GridColumn{"AJCI_PORC", fromCp1252(m_data.CAjusteAJCI_PORC.displayName()), 59},
-        GridColumn{"AJCI_FACTOR", fromCp1252(m_data.CAjusteAJCI_FACTOR.displayName()), 63},
+        GridColumn{"AJCI_FECINI", m_data.CAjusteAJCI_FECINI.displayName().toQString(), -1},
+        GridColumn{"AJCI_FECFIN", m_data.CAjusteAJCI_FECFIN.displayName().toQString(), -1},
+        GridColumn{"AJCI_PORC", m_data.CAjusteAJCI_PORC.displayName().toQString(), 59},
+        GridColumn{"AJCI_FACTOR", m_data.CAjusteAJCI_FACTOR.displayName().toQString(), 63},
     });
     m_ui->DBGridEh2->setReadOnly(false);
     m_ui->DBGridEh2->setAutoFitColumns(false);

@@ -65,7 +65,7 @@ private:
     void setUpLook();
     void setUpData();
     void bindHandlers();
-    void leaveDatabase(const std::string& next);
+    void leaveDatabase(const plat::text::Cp1252& next);
     QString refusedRates() const;
 
     // The members go in the reverse of this order, and the controls after all of them
@@ -78,8 +78,8 @@ private:
     // The database (as the driver receives its name) that the list of points and the
     // rates editor were last read from: rows of one company are never posted against, or
     // saved to, another's.
-    std::string pointsDatabase_;
-    std::string ratesDatabase_;
+    plat::text::Cp1252 pointsDatabase_;
+    plat::text::Cp1252 ratesDatabase_;
     QDate ratesDay_;   // the date the rates editor was last opened for
 
     // The context of the watch for Cia's exit: the watch ends with it, before the

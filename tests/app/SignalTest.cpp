@@ -103,8 +103,9 @@ protected:
                                       "[HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018]\r\n"
                                       "\"Directorio\"=\"" + root + "\"\r\n");
         writeFile(root + "/SERVIDORES.cfg", db_.serverEntry() + "\r\n");
-        writeFile(root + "/app.ini", "[Conexion]\nDatabase=" + db_.path() + "\nUser_Name=" + db_.user() +
-                                         "\nPassword=" + db_.password() + "\n[Regional]\nShortDateFormat=dd.MM.yyyy\n");
+        writeFile(root + "/app.ini", "[Conexion]\nDatabase=" + db_.path() + "\nUser_Name=" + db_.user().bytes() +
+                                         "\nPassword=" + db_.password().bytes() +
+                                         "\n[Regional]\nShortDateFormat=dd.MM.yyyy\n");
     }
 
     std::string xdotool(const std::string& args) const
@@ -144,7 +145,7 @@ protected:
 
 TEST_F(ProgramSignals, TerminateAndInterruptEndItAsClosingTheWindowDoes)
 {
-    const std::string rates = "select count(*) from AJUSTE_CIERRE;";
+    const plat::text::Cp1252 rates = "select count(*) from AJUSTE_CIERRE;";
     const std::string before = db_.runIsql(rates);
     struct Way {
         const char* what;

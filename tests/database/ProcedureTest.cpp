@@ -11,6 +11,7 @@
 #include "support/CompanyDb.h"
 #include "support/TestServer.h"
 
+using plat::text::Cp1252;
 using plat::sql::ResultSet;
 using plat::sql::SqlConnection;
 using plat::sql::SqlError;
@@ -20,8 +21,8 @@ using postest::CompanyDb;
 namespace {
 
 // PV01 names its own cash customer; PV02 and PV03 take the company setting's.
-const std::string kCash = "'222222222222'";
-const std::string kCompanyCash = "'222222222000'";
+const Cp1252 kCash = "'222222222222'";
+const Cp1252 kCompanyCash = "'222222222000'";
 
 struct Outcome {
     std::size_t rows = 0;
@@ -38,7 +39,7 @@ std::unique_ptr<SqlConnection> open(const CompanyDb& db) {
 }
 
 // args: everything between the parentheses, as the tool writes it.
-Outcome post(SqlConnection& c, const std::string& args) {
+Outcome post(SqlConnection& c, const Cp1252& args) {
     const ResultSet r = c.select("select * from contabil_facturas_contado(" + args + ")");
     Outcome o;
     o.rows = r.rows.size();
@@ -49,7 +50,7 @@ Outcome post(SqlConnection& c, const std::string& args) {
     return o;
 }
 
-std::int64_t count(SqlConnection& c, const std::string& sql) {
+std::int64_t count(SqlConnection& c, const Cp1252& sql) {
     return c.select(sql).rows.at(0).at(0).number;
 }
 
@@ -60,7 +61,7 @@ void pend(SqlConnection& c, std::int64_t idc) {
 // The tool's error listing (statement of the posting run) for a given ERROR.
 ResultSet listing(SqlConnection& c, std::int64_t error) {
     return c.select("select erro_codigo,erro_cadena,'X' as Interfaz from errores where erro_item >= "
-                    "(select (max(erro_item) -" + std::to_string(error) +
+                    "(select (max(erro_item) -" + Cp1252::number(error) +
                     ") from errores where erro_tipodoc = 31 and erro_iddoc = 0)");
 }
 
@@ -99,9 +100,9 @@ TEST_F(ProcedureTest, InvoicesFlaggedAsPostedAreNeverClaimed) {
     c->execute("insert into FACTURA_IMPUESTOS values (30, 19, 1000000, 190000)");
     const Outcome o = post(*c, "'14.12.2026', " + kCash + ", 'PV01', 1, 1");
     ASSERT_GT(o.idc, 0);
-    EXPECT_EQ(count(*c, "select count(*) from facturas where comp_id = " + std::to_string(o.idc)), 2);
+    EXPECT_EQ(count(*c, "select count(*) from facturas where comp_id = " + Cp1252::number(o.idc)), 2);
     EXPECT_EQ(count(*c, "select count(*) from facturas where fact_id = 30 and comp_id is null"), 1);
-    EXPECT_EQ(count(*c, "select sum(coli_debito) from comprobante_lineas where comp_id = " + std::to_string(o.idc)),
+    EXPECT_EQ(count(*c, "select sum(coli_debito) from comprobante_lineas where comp_id = " + Cp1252::number(o.idc)),
               27730000);
 }
 
@@ -111,7 +112,7 @@ TEST_F(ProcedureTest, GoodDayIsPostedOnceInABalancedVoucher) {
     ASSERT_EQ(first.rows, 1u);
     EXPECT_EQ(first.error, 0);
     ASSERT_GT(first.idc, 0);
-    const std::string id = std::to_string(first.idc);
+    const Cp1252 id = Cp1252::number(first.idc);
 
     const ResultSet sums = c->select(
         "select sum(coli_debito), sum(coli_credito), count(*) from comprobante_lineas where comp_id = " + id);
@@ -143,8 +144,8 @@ TEST_F(ProcedureTest, SecondRunBeforeFollowUpReplacesThePendingVoucher) {
 
     // Each invoice is held by the newest voucher only; the old one is gone.
     EXPECT_EQ(count(*c, "select count(*) from facturas where fact_id in (1, 2) and comp_id = " +
-                            std::to_string(second.idc)), 2);
-    EXPECT_EQ(count(*c, "select count(*) from comprobantes where comp_id = " + std::to_string(first.idc)), 0);
+                            Cp1252::number(second.idc)), 2);
+    EXPECT_EQ(count(*c, "select count(*) from comprobantes where comp_id = " + Cp1252::number(first.idc)), 0);
     EXPECT_THROW(pend(*c, first.idc), SqlError);
 
     pend(*c, second.idc);
@@ -270,11 +271,11 @@ void twoRunsRecordingErrorsAtOnce(const CompanyDb& db) {
 
     b->commit();
     rows = listing(*b, ob.error);
-    std::vector<std::string> seen;
+    std::vector<Cp1252> seen;
     for (const auto& r : rows.rows)
         seen.push_back(r[0].text + "/" + r[1].text);
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (std::vector<std::string>{"SIN CUENTA CAJA/", "SIN CUENTA IVA/5", "SIN CUENTA VENTAS/5"}));
+    EXPECT_EQ(seen, (std::vector<Cp1252>{"SIN CUENTA CAJA/", "SIN CUENTA IVA/5", "SIN CUENTA VENTAS/5"}));
 
     EXPECT_EQ(count(*a, "select count(*) from errores"), count(*a, "select count(distinct erro_item) from errores"));
 }
@@ -297,7 +298,7 @@ TEST_F(ProcedureTest, FourArgumentCallIsRefused) {
 }
 
 TEST_F(ProcedureTest, AdjustmentTableTakesManyRowsWithIdZero) {
-    const std::string insert =
+    const Cp1252 insert =
         "insert into AJUSTE_CIERRE (AJCI_ID, AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR) values (?, ?, ?, ?, ?)";
     const Value day = Value::ofDate(2461389);   // 14.12.2026
     c->startTransaction();
@@ -353,7 +354,7 @@ TEST(CompanyDbServer, PostsThroughTheServer) {
     ASSERT_GT(o.idc, 0);
     pend(*c, o.idc);
     // isql works beside the open connection on a server.
-    EXPECT_NE(db.runIsql("select comp_estado from comprobantes where comp_id = " + std::to_string(o.idc) + ";")
+    EXPECT_NE(db.runIsql("select comp_estado from comprobantes where comp_id = " + Cp1252::number(o.idc) + ";")
                   .find("C"),
               std::string::npos);
 }

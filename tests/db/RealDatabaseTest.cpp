@@ -16,10 +16,9 @@ protected:
     void SetUp() override
     {
         plat::text::setShortDateFormatOverride(QStringLiteral("dd/MM/yyyy"));
-        for (const auto& line : db.connectionParams()) {
-            const auto eq = line.find('=');
-            dc.Tarnix->params.setValue(line.substr(0, eq), line.substr(eq + 1));
-        }
+        const plat::text::NameValueList params(db.connectionParams());
+        for (int i = 0; i < params.count(); ++i)
+            dc.Tarnix->params.setValue(params.name(i), params.value(params.name(i)));
         dc.Tarnix->setConnected(true);
         exec("insert into AUTORIZACIONES (AUTO_ID, PREF_PRE, AUTO_NITCONTADO) values (1, 'PV01', '900')");
         exec("insert into configuracion values ('FACTURACION', 'FACTURAS', "
@@ -30,8 +29,8 @@ protected:
     }
     void TearDown() override { plat::text::setShortDateFormatOverride({}); }
 
-    void exec(const std::string& sql) { dc.Tarnix->execute(sql); }
-    std::string build(const std::string& prefix = "PV01")
+    void exec(const plat::text::Cp1252& sql) { dc.Tarnix->execute(sql); }
+    plat::text::Cp1252 build(const plat::text::Cp1252& prefix = "PV01")
     {
         return pos::db::sqlcontabiliza(QDate(2003, 1, 20), {prefix, "7"}, dc.CborrarRunner);
     }

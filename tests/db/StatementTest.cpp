@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+using plat::text::Cp1252;
 using pos::db::PointOfSaleKey;
 using pos::db::QueryRunner;
 using pos::db::errorListing;
@@ -16,31 +17,31 @@ using pos::db::sqlcontabiliza;
 
 namespace {
 
-using Cell = std::optional<std::string>;   // nullopt: a null column
+using Cell = std::optional<Cp1252>;   // nullopt: a null column
 using Rows = std::vector<std::vector<Cell>>;
 
-const std::string kTaxIdPV01 = "SELECT AUTO_NITCONTADO FROM AUTORIZACIONES WHERE PREF_PRE = 'PV01'";
-const std::string kSettings =
+const Cp1252 kTaxIdPV01 = "SELECT AUTO_NITCONTADO FROM AUTORIZACIONES WHERE PREF_PRE = 'PV01'";
+const Cp1252 kSettings =
     "select conf_valor from configuracion where conf_modulo = 'FACTURACION' and conf_categoria = 'FACTURAS' "
     "and conf_propiedad = 'CODIGO DEL CLIENTE PARA VENTAS DE CONTADO'";
-const std::string kInterfacePV01 =
+const Cp1252 kInterfacePV01 =
     "SELECT MAX(INVE_ID), MAX(INVE_NOMBRE) FROM INTERFAZ_VENTAS WHERE TIDO_COD = 31 AND PREF_PRE = 'PV01'";
 
 // Cborrar as the build sees it: each statement answers with the rows scripted for it (or
 // fails like a server that refuses it), and every move is logged so the order can be checked.
 class ScriptedRunner : public QueryRunner {
 public:
-    std::map<std::string, Rows> results;
-    std::map<std::string, std::string> failures;   // statement -> server message
-    std::vector<std::string> log;                  // "close", "text:<sql>", "open"
-    std::vector<std::string> sent;                 // statements opened, in order
+    std::map<Cp1252, Rows> results;
+    std::map<Cp1252, Cp1252> failures;   // statement -> server message
+    std::vector<Cp1252> log;                  // "close", "text:<sql>", "open"
+    std::vector<Cp1252> sent;                 // statements opened, in order
 
     void close() override
     {
         log.push_back("close");
         open_ = false;
     }
-    void setCommandText(const std::string& sql) override
+    void setCommandText(const Cp1252& sql) override
     {
         // A client dataset takes a new command text only while closed.
         if (open_)
@@ -53,16 +54,16 @@ public:
         log.push_back("open");
         sent.push_back(text_);
         if (auto f = failures.find(text_); f != failures.end())
-            throw std::runtime_error(f->second);
+            throw std::runtime_error(f->second.bytes());
         auto r = results.find(text_);
         if (r == results.end())
-            throw std::logic_error("statement not in the script: " + text_);
+            throw std::logic_error(("statement not in the script: " + text_).bytes());
         rows_ = r->second;
         open_ = true;
     }
     bool isEmpty() override { return checkOpen().empty(); }
     int recordCount() override { return int(checkOpen().size()); }
-    std::string fieldAsString(int index) override
+    Cp1252 fieldAsString(int index) override
     {
         const Rows& rows = checkOpen();
         if (rows.empty())
@@ -71,7 +72,7 @@ public:
     }
 
     bool isOpen() const { return open_; }
-    const std::string& commandText() const { return text_; }
+    const Cp1252& commandText() const { return text_; }
 
 private:
     const Rows& checkOpen() const
@@ -81,7 +82,7 @@ private:
         return rows_;
     }
     bool open_ = false;
-    std::string text_;
+    Cp1252 text_;
     Rows rows_;
 };
 
@@ -124,7 +125,7 @@ TEST_F(PostingStatement, WorkedExample)
         std::optional<Rows> settings;
         std::optional<Rows> interface;
         const char* statement;
-        std::vector<std::string> sent;
+        std::vector<Cp1252> sent;
     } cases[] = {
         {"tax id of the prefix", {}, {}, {},
          "select * from contabil_facturas_contado('2003-01-20', '900', 'PV01', 7, 15)",
@@ -182,7 +183,7 @@ TEST_F(PostingStatement, EveryLookUpClosesSetsItsTextAndOpens)
     ScriptedRunner r = example();
     r.results[kTaxIdPV01] = {};
     sqlcontabiliza(date, pv01, r);
-    const std::vector<std::string> expected = {
+    const std::vector<Cp1252> expected = {
         "close", "text:" + kTaxIdPV01, "open",
         "close", "text:" + kSettings, "open",
         "close", "text:" + kInterfacePV01, "open",
@@ -196,7 +197,7 @@ TEST_F(PostingStatement, EveryLookUpClosesSetsItsTextAndOpens)
     EXPECT_EQ(sqlcontabiliza(date, pv01, r),
               "select * from contabil_facturas_contado('2003-01-20', '900', 'PV01', 7, 15)");
     EXPECT_EQ(r.log.front(), "close");
-    EXPECT_EQ(r.sent, (std::vector<std::string>{kTaxIdPV01, kInterfacePV01}));
+    EXPECT_EQ(r.sent, (std::vector<Cp1252>{kTaxIdPV01, kInterfacePV01}));
 }
 
 TEST_F(PostingStatement, PrefixIsQuotedTheSameInAllThreePlaces)
@@ -228,7 +229,7 @@ TEST_F(PostingStatement, PrefixIsQuotedTheSameInAllThreePlaces)
         r.results[c.taxIdLookUp] = {{Cell("900")}};
         r.results[c.interfaceLookUp] = {{Cell("15"), Cell("X")}};
         EXPECT_EQ(sqlcontabiliza(date, c.point, r), c.statement);
-        EXPECT_EQ(r.sent, (std::vector<std::string>{c.taxIdLookUp, c.interfaceLookUp}));
+        EXPECT_EQ(r.sent, (std::vector<Cp1252>{c.taxIdLookUp, c.interfaceLookUp}));
     }
 }
 
@@ -248,7 +249,7 @@ TEST_F(PostingStatement, DateGoesOutYearFirstWhateverTheShortDateFormat)
 
 TEST_F(PostingStatement, ALookUpThatFailsStopsTheBuild)
 {
-    for (const std::string& failing : {kTaxIdPV01, kSettings, kInterfacePV01}) {
+    for (const Cp1252& failing : {kTaxIdPV01, kSettings, kInterfacePV01}) {
         SCOPED_TRACE(failing);
         ScriptedRunner r = example();
         r.results[kTaxIdPV01] = {};
@@ -267,7 +268,7 @@ TEST_F(PostingStatement, ALookUpThatFailsStopsTheBuild)
 
 TEST(ErrorListing, JoinsItsFivePieces)
 {
-    const std::pair<std::pair<std::string, int>, std::string> cases[] = {
+    const std::pair<std::pair<Cp1252, int>, Cp1252> cases[] = {
         {{"VENTAS PV01", 3},
          "select erro_codigo,erro_cadena,'VENTAS PV01' as Interfaz from errores where erro_item >= "
          "(select (max(erro_item) -3) from errores where erro_tipodoc = 31 and erro_iddoc = 0)"},

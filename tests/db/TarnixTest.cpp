@@ -13,7 +13,7 @@ TEST(Tarnix, CarriesTheLayoutSettingsAndThirteenParams)
     EXPECT_EQ(t->driverName, "Interbase");
     EXPECT_EQ(t->vendorLib, "libfbclient.so.2");
     EXPECT_FALSE(t->connected());
-    const std::vector<std::string> expected{
+    const std::vector<plat::text::Cp1252> expected{
         "DriverName=Interbase", "BlobSize=-1", "CommitRetain=False", "Database=srv:/d/tarnix.fdb",
         "ErrorResourceFile=", "LocaleCode=0000", "Password=clave", "RoleName=RoleName",
         "ServerCharSet=", "SQLDialect=3", "Interbase TransIsolation=ReadCommited",
@@ -29,8 +29,8 @@ TEST(Tarnix, CarriesTheLayoutSettingsAndThirteenParams)
 }
 
 // The connection step's three writes, then an open with what the list holds.
-void writeStep(plat::sql::SqlConnection& t, const std::string& database, const std::string& user,
-               const std::string& password)
+void writeStep(plat::sql::SqlConnection& t, const plat::text::Cp1252& database, const plat::text::Cp1252& user,
+               const plat::text::Cp1252& password)
 {
     t.params.setValue("Database", database);
     t.params.setValue("User_Name", user);
@@ -42,7 +42,7 @@ TEST(Tarnix, OpensTheCompanyDatabaseWithTheStepsValues)
     postest::CompanyDb db;
     const auto t = pos::db::makeTarnix({});
     // A server entry's leading blanks and control characters do not reach the driver.
-    writeStep(*t, " \t" + db.path(), db.user(), db.password());
+    writeStep(*t, " \t" + db.database(), db.user(), db.password());
     EXPECT_EQ(t->params.lines()[6], "password=" + db.password());
     EXPECT_EQ(t->params.count(), 13);
     t->setConnected(true);
@@ -54,17 +54,17 @@ TEST(Tarnix, WrongPasswordOnTheServerKeepsItOutOfTheError)
     POS_REQUIRE_TEST_SERVER();
     postest::CompanyDb db({.onServer = true});
     const auto t = pos::db::makeTarnix({});
-    const std::string wrong = "not-" + db.password();
-    writeStep(*t, db.path(), db.user(), wrong);
+    const plat::text::Cp1252 wrong = "not-" + db.password();
+    writeStep(*t, db.database(), db.user(), wrong);
     try {
         t->setConnected(true);
         FAIL() << "login accepted";
     } catch (const plat::sql::SqlError& e) {
-        EXPECT_EQ(std::string(e.what()).find(wrong), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(wrong.bytes()), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("password"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(t->connected());
-    writeStep(*t, db.path(), db.user(), db.password());
+    writeStep(*t, db.database(), db.user(), db.password());
     t->setConnected(true);
     EXPECT_TRUE(t->connected());
 }

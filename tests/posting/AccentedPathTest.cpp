@@ -17,8 +17,8 @@ TEST(ConnectionStep, AnAccentedCompanyConnects)
         SCOPED_TRACE(remote ? "server" : "embedded");
         CompanyDb db({.onServer = remote, .company = company.toStdString()});
         Window w;
-        w.fillAndLeaveCia(db.serverEntry(), QString::fromStdString(db.user()),
-                          QString::fromStdString(db.password()), company);
+        w.fillAndLeaveCia(db.serverEntry(), db.user().toQString(),
+                          db.password().toQString(), company);
         EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
         EXPECT_TRUE(w->data().Tarnix->connected());
         EXPECT_EQ(w->data().CPuntos.recordCount(), 3);

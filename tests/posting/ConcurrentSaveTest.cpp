@@ -14,17 +14,18 @@ namespace texts = pos::posting::texts;
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using postest::Rows;
 
 // What a window's editor shows, in the same form and order as storedRates2003().
 Rows shown(pos::posting::Tfquellar& w)
 {
     Rows out;
     for (int r = 0; r < w.data().CAjuste.recordCount(); ++r)
-        out.push_back({std::to_string(w.data().CAjuste.valueAt(r, w.data().CAjusteAJCI_PORC.index()).number),
-                       std::to_string(w.data().CAjuste.valueAt(r, w.data().CAjusteAJCI_FACTOR.index()).number)});
+        out.push_back({plat::text::Cp1252::number(w.data().CAjuste.valueAt(r, w.data().CAjusteAJCI_PORC.index()).number),
+                       plat::text::Cp1252::number(w.data().CAjuste.valueAt(r, w.data().CAjusteAJCI_FACTOR.index()).number)});
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        return std::make_pair(std::stoll(a[0]), std::stoll(a[1])) < std::make_pair(std::stoll(b[0]), std::stoll(b[1]));
+        return std::make_pair(std::stoll(a[0].bytes()), std::stoll(a[1].bytes())) <
+               std::make_pair(std::stoll(b[0].bytes()), std::stoll(b[1].bytes()));
     });
     return out;
 }

@@ -68,7 +68,7 @@ TEST_F(OnTheServer, ReadCommittedWaitingTransactionsAndTheRoleReachTheServer)
                                  "on t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID "
                                  "where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION "
                                  "and t.MON$TRANSACTION_ID = CURRENT_TRANSACTION"),
-              (std::vector<std::vector<std::string>>{{"ROLENAME", "2", "-1"}}));
+              (Rows{{"ROLENAME", "2", "-1"}}));
 }
 
 TEST_F(OnTheServer, ReconnectingToAnotherDatabaseLeavesOneAttachment)
@@ -95,7 +95,7 @@ TEST_F(OnTheServer, BlanksCountAsFilledAndReachTheServerAsTyped)
         auto check = openDirect(db);
         check->execute("CREATE OR ALTER USER POS_BLANCOS PASSWORD '   '");
     }
-    const QString u = QString::fromStdString(db.user()), p = QString::fromStdString(db.password());
+    const QString u = db.user().toQString(), p = db.password().toQString();
     struct Case {
         const char* what;
         const CompanyDb& db;

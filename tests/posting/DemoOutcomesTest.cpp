@@ -17,7 +17,7 @@ TEST(DemoCompanies, GiveEveryOutcomeOfARun)
     CompanyDb second({.company = "02"});
     QFile script(QStringLiteral(POS_DATABASE_DIR "/demo-02.sql"));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-    second.runIsql(script.readAll().toStdString());
+    second.runIsql(plat::text::Cp1252::fromBytes(script.readAll().toStdString()));
 
     const struct {
         const char* what;
@@ -41,8 +41,8 @@ TEST(DemoCompanies, GiveEveryOutcomeOfARun)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (connected != &c.db) {
-            w.fillAndLeaveCia(c.db.serverEntry(), QString::fromStdString(c.db.user()),
-                              QString::fromStdString(c.db.password()), &c.db == &first ? "01" : "02");
+            w.fillAndLeaveCia(c.db.serverEntry(), c.db.user().toQString(),
+                              c.db.password().toQString(), &c.db == &first ? "01" : "02");
             ASSERT_TRUE(w->data().Tarnix->connected()) << w.boxes.lastText();
             connected = &c.db;
         }

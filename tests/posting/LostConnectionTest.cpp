@@ -61,7 +61,7 @@ TEST(LostConnection, F2AndF5ConnectAgainAfterTheServerCameBack)
     EXPECT_FALSE(editorShown());
     EXPECT_EQ(rowsOf(*openDirect(db), "select AJCI_PORC from AJUSTE_CIERRE where AJCI_FECINI = "
                                       "date '2003-01-20' order by AJCI_PORC"),
-              (std::vector<std::vector<std::string>>{{"0"}, {"50000"}, {"190000"}}));
+              (Rows{{"0"}, {"50000"}, {"190000"}}));
 }
 
 } // namespace

@@ -35,13 +35,13 @@ TEST(ConnectionStep, ConnectsAndReadiesTheRun)
     ASSERT_GE(pw, 0);
     EXPECT_EQ(lines[pw], "password=" + db.password());
     EXPECT_LT(db_, pw);
-    EXPECT_EQ(w->data().Tarnix->params.value("Database"), db.root() + "/datos/01/tarnix.fdb");
+    EXPECT_EQ(w->data().Tarnix->params.value("Database"), postest::connectionText(db.root() + "/datos/01/tarnix.fdb"));
 }
 
 TEST(ConnectionStep, AnEmptyFieldDoesNothing)
 {
     CompanyDb db;
-    const QString u = QString::fromStdString(db.user()), p = QString::fromStdString(db.password());
+    const QString u = db.user().toQString(), p = db.password().toQString();
     struct Case {
         QString company, user, password;
     } cases[] = {{"", u, p}, {"01", "", p}, {"01", u, ""}};
@@ -83,7 +83,7 @@ TEST(ConnectionStep, AWrongPasswordOnTheServer)
     CompanyDb db({.onServer = true});
     Window w;
     const QString wrong = QStringLiteral("NoEsLaClave77");
-    w.fillAndLeaveCia(db.serverEntry(), QString::fromStdString(db.user()), wrong);
+    w.fillAndLeaveCia(db.serverEntry(), db.user().toQString(), wrong);
 
     ASSERT_EQ(w.boxes.errors().size(), 1);
     const QString text = w.boxes.errors()[0];
@@ -142,7 +142,7 @@ TEST(PostingRun, ErrorsThenVoucherThenNothing)
                                          "where erro_tipodoc = 31 and erro_iddoc = 0 order by erro_item");
     ASSERT_FALSE(recorded.empty());
     ASSERT_EQ(w->data().CError.recordCount(), static_cast<int>(recorded.size()));
-    std::vector<std::vector<std::string>> listed;
+    Rows listed;
     for (w->data().CError.first(); !w->data().CError.eof(); w->data().CError.next()) {
         EXPECT_EQ(w->data().CErrorINTERFAZ.asString(), "CONTADO SUR");
         listed.push_back({w->data().CErrorERRO_CODIGO.asString(), w->data().CErrorERRO_CADENA.asString()});

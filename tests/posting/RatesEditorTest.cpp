@@ -13,10 +13,10 @@ namespace texts = pos::posting::texts;
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using postest::Rows;
 
 // AJCI_ID, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR (ten-thousandths) of one day's rows.
-Rows storedRates(plat::sql::SqlConnection& c, const std::string& isoDay)
+Rows storedRates(plat::sql::SqlConnection& c, const plat::text::Cp1252& isoDay)
 {
     return rowsOf(c, "select AJCI_ID, AJCI_FECFIN - date '" + isoDay + "', AJCI_PORC, AJCI_FACTOR "
                      "from AJUSTE_CIERRE where AJCI_FECINI = date '" + isoDay +
@@ -193,12 +193,13 @@ TEST_F(RatesEditor, ATypedRateIsStoredAsTypedOrRefused)
             w.press(Qt::Key_F5);
 
         // The top row is the rate-5 one: (5, 0.8) unless the typed value took its place.
-        std::string rate = "50000", factor = "8000";
+        plat::text::Cp1252 rate = "50000", factor = "8000";
         if (c.stored)
             (c.column == kPorc ? rate : factor) = c.stored;
         Rows expected = {{"0", "0", "0", "8000"}, {"0", "0", rate, factor}, {"0", "0", "190000", "8000"}};
         std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
-            return std::make_pair(std::stoll(a[2]), std::stoll(a[3])) < std::make_pair(std::stoll(b[2]), std::stoll(b[3]));
+            return std::make_pair(std::stoll(a[2].bytes()), std::stoll(a[3].bytes())) <
+                   std::make_pair(std::stoll(b[2].bytes()), std::stoll(b[3].bytes()));
         });
         if (c.stored) {
             EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();

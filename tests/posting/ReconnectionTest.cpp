@@ -10,7 +10,7 @@ namespace texts = pos::posting::texts;
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using postest::Rows;
 
 const Rows kDemo = {{"50000", "9000"}, {"190000", "7500"}};
 const Rows kDefaults = {{"0", "8000"}, {"50000", "8000"}, {"190000", "8000"}};
@@ -40,7 +40,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
         Window w;
         w.connect(first);
         ASSERT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-        const std::string firstDatabase = w->data().Tarnix->database();
+        const plat::text::Cp1252 firstDatabase = w->data().Tarnix->database();
         w.setDate(2003, 1, 20);
         w.choosePoint("3");
         w.press(Qt::Key_F5);   // five unsaved changes: the day's two rows out, three defaults in
@@ -49,25 +49,25 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
         checkFirst->execute("INSERT INTO PUNTO_VENTA (PTVT_ID, BODE_COD, PTVT_NOM, PREF_PRE) "
                             "VALUES (9, '09', 'Nueva', 'PV09')");
 
-        const std::string user = first.user(), password = first.password();
+        const QString user = first.user().toQString(), password = first.password().toQString();
         std::unique_ptr<CompanyDb> other;
         std::unique_ptr<plat::sql::SqlConnection> checkOther;
         switch (c.target) {
         case Target::Same: w.connect(first); break;
         case Target::SameAfterTrimming:
-            w.fillAndLeaveCia(" \t" + first.serverEntry(), QString::fromStdString(user), QString::fromStdString(password));
+            w.fillAndLeaveCia(" \t" + first.serverEntry(), user, password);
             break;
         case Target::OtherCompany:
             // The same points under other names, and one more rate on the day.
             other = std::make_unique<CompanyDb>(CompanyDb::Options{.company = "02"});
             other->runIsql("UPDATE PUNTO_VENTA SET PTVT_NOM = PTVT_NOM || ' (02)';\n"
                            "INSERT INTO AJUSTE_CIERRE VALUES (0, '2003-01-20', '2003-01-20', 10, 1);\n");
-            w.fillAndLeaveCia(other->serverEntry(), QString::fromStdString(other->user()),
-                              QString::fromStdString(other->password()), QStringLiteral("02"));
+            w.fillAndLeaveCia(other->serverEntry(), other->user().toQString(),
+                              other->password().toQString(), QStringLiteral("02"));
             checkOther = openDirect(*other);
             break;
         case Target::Unreachable:
-            w.fillAndLeaveCia(first.root() + "/nada", QString::fromStdString(user), QString::fromStdString(password));
+            w.fillAndLeaveCia(first.root() + "/nada", user, password);
             break;
         }
 
@@ -87,7 +87,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
         // The rates are dropped, and said so, before the new connection is tried.
         ASSERT_FALSE(w.boxes.empty());
         EXPECT_EQ(w.boxes.boxes()[0].kind, plat::ui::RecordingMessageBoxes::Kind::Message);
-        EXPECT_EQ(w.boxes.boxes()[0].text, texts::ratesOfOtherDatabaseDropped(plat::text::fromCp1252(firstDatabase)));
+        EXPECT_EQ(w.boxes.boxes()[0].text, texts::ratesOfOtherDatabaseDropped(firstDatabase.toQString()));
         EXPECT_FALSE(w.ui.AdvPanel1->isVisibleTo(w.w.get()));
         EXPECT_FALSE(w->data().CAjuste.active());
 

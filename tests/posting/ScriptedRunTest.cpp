@@ -49,21 +49,21 @@ struct Step {
     const char* what;
     const char* choose;                 // the point chosen before the run; nullptr: none
     std::vector<Row> rows;              // what the posting procedure returns
-    std::vector<std::string> errors;    // codes recorded in errores before the run (type 31, id 0)
+    std::vector<plat::text::Cp1252> errors;    // codes recorded in errores before the run (type 31, id 0)
     bool refuse;                        // the posting procedure raises
     // What follows:
     QStringList messages;               // plain boxes, in order
     int errorBoxes;
     std::vector<int> followUps;         // vouchers handed to the follow-up by this run
     int postedPoint;                    // PTVT_ID the call carried; 0: no call
-    std::vector<std::string> listed;    // the error grid's rows after the run: code and interface
+    std::vector<plat::text::Cp1252> listed;    // the error grid's rows after the run: code and interface
     bool panelShown;
     bool resultOpen;
 };
 
-const std::vector<std::string> kFirstListing{"A1 CONTADO NORTE", "A2 CONTADO NORTE"};
-const std::vector<std::string> kSecondListing{"B1 CONTADO NORTE", "B2 CONTADO NORTE", "B3 CONTADO NORTE"};
-const std::vector<std::string> kThirdListing{"C1 CONTADO SUR", "C2 CONTADO SUR"};
+const std::vector<plat::text::Cp1252> kFirstListing{"A1 CONTADO NORTE", "A2 CONTADO NORTE"};
+const std::vector<plat::text::Cp1252> kSecondListing{"B1 CONTADO NORTE", "B2 CONTADO NORTE", "B3 CONTADO NORTE"};
+const std::vector<plat::text::Cp1252> kThirdListing{"C1 CONTADO SUR", "C2 CONTADO SUR"};
 
 const Step kSteps[] = {
     {"nothing chosen after connecting posts the list's first point; no row", nullptr, {}, {}, false,
@@ -96,9 +96,9 @@ const Step kSteps[] = {
      false, false},
 };
 
-std::vector<std::string> listedCodes(pos::posting::Tfquellar& w)
+std::vector<plat::text::Cp1252> listedCodes(pos::posting::Tfquellar& w)
 {
-    std::vector<std::string> out;
+    std::vector<plat::text::Cp1252> out;
     if (!w.data().CError.active())
         return out;
     for (int r = 0; r < w.data().CError.recordCount(); ++r)
@@ -108,7 +108,7 @@ std::vector<std::string> listedCodes(pos::posting::Tfquellar& w)
     return out;
 }
 
-std::string sqlInt(const std::optional<int>& v) { return v ? std::to_string(*v) : "NULL"; }
+plat::text::Cp1252 sqlInt(const std::optional<int>& v) { return v ? plat::text::Cp1252::number(*v) : "NULL"; }
 
 TEST(PostingRun, OutcomesOfAScriptedProcedure)
 {
@@ -125,14 +125,14 @@ TEST(PostingRun, OutcomesOfAScriptedProcedure)
         SCOPED_TRACE(s.what);
         check->execute("DELETE FROM SCRIPTED_ROWS");
         for (std::size_t i = 0; i < s.rows.size(); ++i)
-            check->execute("INSERT INTO SCRIPTED_ROWS VALUES (" + std::to_string(i) + ", " +
+            check->execute("INSERT INTO SCRIPTED_ROWS VALUES (" + plat::text::Cp1252::number(std::int64_t(i)) + ", " +
                            sqlInt(s.rows[i].idc) + ", " + sqlInt(s.rows[i].error) + ")");
         // Each step's errors go above the earlier ones, with an unused item before them so
         // that the listing reaches back exactly to the first of them.
         item += 10;
-        for (const std::string& code : s.errors)
+        for (const plat::text::Cp1252& code : s.errors)
             check->execute("INSERT INTO errores (erro_item, erro_tipodoc, erro_iddoc, erro_codigo, erro_cadena) "
-                           "VALUES (" + std::to_string(++item) + ", 31, 0, '" + code + "', '')");
+                           "VALUES (" + plat::text::Cp1252::number(++item) + ", 31, 0, '" + code + "', '')");
         check->execute("DELETE FROM SCRIPTED_REFUSE");
         if (s.refuse)
             check->execute("INSERT INTO SCRIPTED_REFUSE VALUES (1)");
@@ -147,18 +147,18 @@ TEST(PostingRun, OutcomesOfAScriptedProcedure)
         EXPECT_EQ(w.boxes.messages(), s.messages);
         EXPECT_EQ(static_cast<int>(w.boxes.errors().size()), s.errorBoxes) << w.boxes.lastText();
         const auto calls = rowsOf(*check, "SELECT PREFIJO, PUNTO, NIT FROM SCRIPTED_CALLS WHERE N > " +
-                                              std::to_string(seqBefore) + " ORDER BY N");
+                                              plat::text::Cp1252::number(seqBefore) + " ORDER BY N");
         if (s.postedPoint == 0) {
             EXPECT_EQ(countOf(*check, "SELECT COUNT(*) FROM SCRIPTED_CALLS"), callsBefore);
         } else {
             ASSERT_EQ(calls.size(), 1u);
-            EXPECT_EQ(calls[0][0], "PV0" + std::to_string(s.postedPoint));
-            EXPECT_EQ(calls[0][1], std::to_string(s.postedPoint));
+            EXPECT_EQ(calls[0][0], "PV0" + plat::text::Cp1252::number(s.postedPoint));
+            EXPECT_EQ(calls[0][1], plat::text::Cp1252::number(s.postedPoint));
         }
         std::vector<int> followUps;
         for (const auto& r : rowsOf(*check, "SELECT IDCNT FROM SCRIPTED_FOLLOWUPS WHERE N > " +
-                                                std::to_string(seqBefore) + " ORDER BY N"))
-            followUps.push_back(std::stoi(r[0]));
+                                                plat::text::Cp1252::number(seqBefore) + " ORDER BY N"))
+            followUps.push_back(std::stoi(r[0].bytes()));
         EXPECT_EQ(followUps, s.followUps);
         EXPECT_EQ(listedCodes(*w), s.listed);
         EXPECT_EQ(w.ui.DBGridEh1->isEnabled(), !s.listed.empty());

@@ -45,32 +45,34 @@ inline std::unique_ptr<plat::sql::SqlConnection> openDirect(const CompanyDb& db)
 }
 
 // Each column of each row as text ("" for null), for comparing whole tables.
-inline std::vector<std::vector<std::string>> rowsOf(plat::sql::SqlConnection& c, const std::string& sql)
+using Rows = std::vector<std::vector<plat::text::Cp1252>>;
+
+inline Rows rowsOf(plat::sql::SqlConnection& c, const plat::text::Cp1252& sql)
 {
-    std::vector<std::vector<std::string>> out;
+    Rows out;
     for (const auto& row : c.select(sql).rows) {
-        std::vector<std::string> r;
+        std::vector<plat::text::Cp1252> r;
         for (const auto& v : row) {
             if (v.null)
                 r.emplace_back();
             else if (v.kind == plat::sql::Kind::Text)
                 r.push_back(v.text);
             else
-                r.push_back(std::to_string(v.number));
+                r.push_back(plat::text::Cp1252::number(v.number));
         }
         out.push_back(std::move(r));
     }
     return out;
 }
 
-inline std::int64_t countOf(plat::sql::SqlConnection& c, const std::string& sql)
+inline std::int64_t countOf(plat::sql::SqlConnection& c, const plat::text::Cp1252& sql)
 {
     return c.select(sql).rows.at(0).at(0).number;
 }
 
 // The adjustment rates stored for 20.01.2003, the demo's day, as rate and factor in
 // ten-thousandths, in a fixed order.
-inline std::vector<std::vector<std::string>> storedRates2003(plat::sql::SqlConnection& c)
+inline Rows storedRates2003(plat::sql::SqlConnection& c)
 {
     return rowsOf(c, "select AJCI_PORC, AJCI_FACTOR from AJUSTE_CIERRE where AJCI_FECINI = date '2003-01-20' "
                      "order by AJCI_PORC, AJCI_FACTOR");
@@ -110,7 +112,7 @@ public:
     }
     void connect(const CompanyDb& db)
     {
-        fillAndLeaveCia(db.serverEntry(), QString::fromStdString(db.user()), QString::fromStdString(db.password()));
+        fillAndLeaveCia(db.serverEntry(), db.user().toQString(), db.password().toQString());
     }
 
     // A key press aimed at the focused control of the window (or the window itself).
@@ -124,7 +126,7 @@ public:
     }
 
     // Chooses a point in the picker by its key, as the operator's pick does.
-    void choosePoint(const std::string& id) { ASSERT_TRUE(ui.Pto->setKeyValue(id)); }
+    void choosePoint(const plat::text::Cp1252& id) { ASSERT_TRUE(ui.Pto->setKeyValue(id)); }
 
     void setDate(int y, int m, int d) { ui.EFecIni->setDate(QDate(y, m, d)); }
 

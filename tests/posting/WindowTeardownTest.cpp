@@ -28,8 +28,8 @@ TEST(WindowTeardown, NothingRunsOrIsWrittenAsTheWindowGoes)
         {"Cia filled and focused, before any connection", false,
          [&](Window& w) {
              w.ui.Servidor->addItem(QString::fromStdString(db.serverEntry()));
-             w.ui.Tusua->setText(QString::fromStdString(db.user()));
-             w.ui.TClave->setText(QString::fromStdString(db.password()));
+             w.ui.Tusua->setText(db.user().toQString());
+             w.ui.TClave->setText(db.password().toQString());
              w.ui.Cia->setText(QStringLiteral("nada"));
              w.ui.Cia->setFocus(Qt::OtherFocusReason);
              QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ui.Cia));

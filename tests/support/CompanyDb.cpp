@@ -130,17 +130,22 @@ std::string CompanyDb::root() const { return root_; }
 
 std::string CompanyDb::serverEntry() const { return onServer_ ? server_ + ":" + root_ : root_; }
 
-std::vector<std::string> CompanyDb::connectionParams() const {
-    return {"Database=" + path(), "User_Name=" + user_, "password=" + password_, "SQLDialect=3"};
+plat::text::Cp1252 connectionText(const std::string& utf8)
+{
+    return plat::text::Cp1252::fromQString(QString::fromStdString(utf8));
 }
 
-std::string CompanyDb::runIsql(const std::string& sql) const {
+std::vector<plat::text::Cp1252> CompanyDb::connectionParams() const {
+    return {"Database=" + database(), "User_Name=" + user(), "password=" + password(), "SQLDialect=3"};
+}
+
+std::string CompanyDb::runIsql(const plat::text::Cp1252& sql) const {
     // From a file: isql's standard input drops bytes that are not valid in the
     // terminal's locale, which would eat the tests' Windows-1252 letters.
     QTemporaryFile script(QDir::tempPath() + "/pos-isql-XXXXXX.sql");
     if (!script.open())
         throw std::runtime_error("CompanyDb: cannot write an isql script");
-    const std::string text = sql + "\ncommit;\n";
+    const std::string text = sql.bytes() + "\ncommit;\n";
     script.write(text.data(), static_cast<qint64>(text.size()));
     script.flush();
     const QStringList args{"-q", "-b", "-ch", "WIN1252",

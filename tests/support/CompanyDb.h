@@ -15,9 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/Cp1252.h"
+
 class QTemporaryDir;
 
 namespace postest {
+
+// A path or login of this machine (UTF-8) as the connection's parameters take it.
+plat::text::Cp1252 connectionText(const std::string& utf8);
 
 // A server and its login: "host/port", user, password.
 struct ServerLogin {
@@ -43,9 +48,11 @@ public:
     // it starts with POS_REQUIRE_TEST_SERVER() (support/TestServer.h), never a skip of its own.
     static bool serverAvailable();
 
-    // What the connection's Database parameter takes: the file path (embedded) or
-    // host/port:/path (server).
+    // Where isql and the server list find it: the file path (embedded) or host/port:/path
+    // (server), UTF-8.
     std::string path() const;
+    // The same as the connection's Database parameter takes it.
+    plat::text::Cp1252 database() const { return connectionText(path()); }
     // The database file on this machine.
     std::string file() const;
     // The folder that holds datos/<company>/tarnix.fdb.
@@ -53,16 +60,16 @@ public:
     // A line for the server list that opens this database: root() (embedded) or
     // host/port:root() (server).
     std::string serverEntry() const;
-    std::string user() const { return user_; }
-    std::string password() const { return password_; }
+    plat::text::Cp1252 user() const { return connectionText(user_); }
+    plat::text::Cp1252 password() const { return connectionText(password_); }
     bool onServer() const { return onServer_; }
 
     // Database, User_Name, password and SQLDialect lines for a connection's params.
-    std::vector<std::string> connectionParams() const;
+    std::vector<plat::text::Cp1252> connectionParams() const;
 
-    // Runs statements (Windows-1252 bytes) through isql-fb, commits, and returns what
-    // isql printed. Throws std::runtime_error with isql's message when a statement fails.
-    std::string runIsql(const std::string& sql) const;
+    // Runs statements through isql-fb, commits, and returns what isql printed. Throws
+    // std::runtime_error with isql's message when a statement fails.
+    std::string runIsql(const plat::text::Cp1252& sql) const;
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;

@@ -9,6 +9,7 @@
 
 namespace plat::data {
 
+using plat::text::Cp1252;
 using plat::sql::Kind;
 using plat::sql::Value;
 
@@ -47,22 +48,25 @@ bool sameValue(const Value& a, const Value& b)
     return a.number == b.number;
 }
 
-std::string identifier(const std::string& name)
+Cp1252 identifier(const Cp1252& name)
 {
     bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
-    for (unsigned char c : name)
+    for (unsigned char c : name.view())
         plain = plain && (std::isupper(c) || std::isdigit(c) || c == '_' || c == '$');
     if (plain)
         return name;
-    std::string out = "\"";
-    for (char c : name)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
+    Cp1252 out = "\"";
+    for (char c : name.view()) {
+        out += c;
+        if (c == '"')
+            out += c;
+    }
+    return out + '"';
 }
 
 } // namespace
 
-ClientDataSet::ClientDataSet(std::string name, DataSetProvider* provider)
+ClientDataSet::ClientDataSet(Cp1252 name, DataSetProvider* provider)
     : Component(std::move(name)), provider(provider)
 {
 }
@@ -73,7 +77,7 @@ ClientDataSet::~ClientDataSet()
     ownedFields_.clear();
 }
 
-void ClientDataSet::fail(const std::string& message) const { raise(name(), message); }
+void ClientDataSet::fail(const Cp1252& message) const { raise(name(), message); }
 
 void ClientDataSet::checkActive() const
 {
@@ -97,19 +101,19 @@ void ClientDataSet::removeField(Field* f)
 Field& ClientDataSet::field(int index) const
 {
     if (index < 0 || index >= fieldCount())
-        fail("List index out of bounds (" + std::to_string(index) + ")");
+        fail("List index out of bounds (" + Cp1252::number(index) + ")");
     return *fields_[static_cast<std::size_t>(index)];
 }
 
-Field* ClientDataSet::findField(const std::string& n) const
+Field* ClientDataSet::findField(const Cp1252& n) const
 {
     for (Field* f : fields_)
-        if (plat::text::sameTextAscii(f->fieldName, n))
+        if (plat::text::sameTextAscii(f->fieldName.view(), n.view()))
             return f;
     return nullptr;
 }
 
-Field& ClientDataSet::fieldByName(const std::string& n) const
+Field& ClientDataSet::fieldByName(const Cp1252& n) const
 {
     if (Field* f = findField(n))
         return *f;
@@ -172,7 +176,7 @@ void ClientDataSet::bindResult(plat::sql::ResultSet&& result)
             continue;
         }
         auto it = std::find_if(result.columns.begin(), result.columns.end(),
-                               [&](const plat::sql::Column& c) { return plat::text::sameTextAscii(c.name, f.fieldName); });
+                               [&](const plat::sql::Column& c) { return plat::text::sameTextAscii(c.name.view(), f.fieldName.view()); });
         if (it == result.columns.end())
             fail(format("Field '%s' not found", {f.displayName()}));
         if (f.persistent_ && !compatible(f.kind(), it->kind))
@@ -227,8 +231,9 @@ void ClientDataSet::close()
 
 // ---------------------------------------------------------------- view and filter
 
-std::optional<ClientDataSet::FilterExpr> ClientDataSet::parseFilter(const std::string& e) const
+std::optional<ClientDataSet::FilterExpr> ClientDataSet::parseFilter(const Cp1252& expression) const
 {
+    const std::string_view e = expression.view();
     std::size_t i = 0;
     auto skip = [&] {
         while (i < e.size() && std::isspace(static_cast<unsigned char>(e[i])))
@@ -237,19 +242,19 @@ std::optional<ClientDataSet::FilterExpr> ClientDataSet::parseFilter(const std::s
     skip();
     if (i == e.size())
         return std::nullopt;
-    auto bad = [&]() -> std::optional<FilterExpr> { fail(format("Invalid filter expression: %s", {e})); };
+    auto bad = [&]() -> std::optional<FilterExpr> { fail(format("Invalid filter expression: %s", {expression})); };
     std::size_t start = i;
     while (i < e.size() && (std::isalnum(static_cast<unsigned char>(e[i])) || e[i] == '_' || e[i] == '$'))
         ++i;
     if (i == start)
         return bad();
-    std::string column = e.substr(start, i - start);
+    const Cp1252 column = Cp1252::fromBytes(e.substr(start, i - start));
     skip();
     if (i == e.size() || e[i] != '=')
         return bad();
     ++i;
     skip();
-    std::string constant;
+    Cp1252 constant;
     if (i < e.size() && e[i] == '\'') {
         ++i;
         bool closed = false;
@@ -274,7 +279,7 @@ std::optional<ClientDataSet::FilterExpr> ClientDataSet::parseFilter(const std::s
             ++i;
         if (i == s)
             return bad();
-        constant = e.substr(s, i - s);
+        constant = Cp1252::fromBytes(e.substr(s, i - s));
     }
     skip();
     if (i != e.size())
@@ -316,7 +321,7 @@ ClientDataSet::Row* ClientDataSet::currentRowPtr() const
     return view_[static_cast<std::size_t>(cursor_)];
 }
 
-void ClientDataSet::setFilter(const std::string& expression)
+void ClientDataSet::setFilter(const Cp1252& expression)
 {
     if (!active()) {
         filter_ = expression;
@@ -430,7 +435,7 @@ void ClientDataSet::prior()
     notifyScrolled();
 }
 
-bool ClientDataSet::locate(const std::string& fieldName, const std::string& value)
+bool ClientDataSet::locate(const Cp1252& fieldName, const Cp1252& value)
 {
     checkBrowseForMove();
     const Field& f = fieldByName(fieldName);
@@ -477,7 +482,7 @@ Value ClientDataSet::valueAt(int row, int fieldIndex) const
     return view_[static_cast<std::size_t>(row)]->values[static_cast<std::size_t>(fieldIndex)];
 }
 
-std::string ClientDataSet::textAt(int row, int fieldIndex) const
+Cp1252 ClientDataSet::textAt(int row, int fieldIndex) const
 {
     Value v = valueAt(row, fieldIndex);
     if (v.null)
@@ -717,11 +722,11 @@ int ClientDataSet::applyUpdates(int maxErrors)
         return 0;
 
     DataSetProvider& p = checkedProvider();
-    const std::string table = identifier(p.updateTableName());
+    const Cp1252 table = identifier(p.updateTableName());
     plat::sql::SqlConnection& conn = p.connection();
 
     auto whereAll = [&](const std::vector<Value>& asRead, std::vector<Value>& params) {
-        std::string w;
+        Cp1252 w;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             w += i ? " and " : " where ";
             w += identifier(fields_[i]->fieldName);
@@ -740,12 +745,12 @@ int ClientDataSet::applyUpdates(int maxErrors)
     int refusals = 0;
     try {
         for (Row* r : changes) {
-            std::string sql;
+            Cp1252 sql;
             std::vector<Value> params;
             if (r->status == Row::Status::Deleted) {
                 sql = "delete from " + table + whereAll(r->values, params);
             } else if (r->status == Row::Status::Inserted) {
-                std::string cols, marks;
+                Cp1252 cols, marks;
                 for (std::size_t i = 0; i < fields_.size(); ++i) {
                     cols += (i ? ", " : "") + identifier(fields_[i]->fieldName);
                     marks += i ? ", ?" : "?";
@@ -753,7 +758,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
                 }
                 sql = "insert into " + table + " (" + cols + ") values (" + marks + ")";
             } else {
-                std::string set;
+                Cp1252 set;
                 for (std::size_t i = 0; i < fields_.size(); ++i) {
                     if (sameValue(r->values[i], (*r->original)[i]))
                         continue;
@@ -783,7 +788,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
                 }
             } catch (const plat::sql::SqlError& e) {
                 refuse(Refusal::Why::Server);
-                refusal->serverText = e.what();
+                refusal->serverText = e.text();
             }
             if (refusal)
                 conn.execute("ROLLBACK TO SAVEPOINT CDS_CHANGE");
@@ -833,11 +838,11 @@ int ClientDataSet::applyUpdates(int maxErrors)
     return refusals;
 }
 
-std::string ClientDataSet::Refusal::reason() const
+Cp1252 ClientDataSet::Refusal::reason() const
 {
     switch (why) {
     case Why::RowChanged: return "Record not found or changed by another user";
-    case Why::SeveralRows: return "Too many records affected by the change (" + std::to_string(rowsMatched) + ")";
+    case Why::SeveralRows: return "Too many records affected by the change (" + Cp1252::number(rowsMatched) + ")";
     case Why::Server: return serverText.empty() ? "The change was refused" : serverText;
     }
     return {};

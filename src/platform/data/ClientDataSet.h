@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/data/Component.h"
@@ -28,12 +27,12 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 class ClientDataSet : public Component {
 public:
-    explicit ClientDataSet(std::string name, DataSetProvider* provider = nullptr);
+    explicit ClientDataSet(plat::text::Cp1252 name, DataSetProvider* provider = nullptr);
     ~ClientDataSet() override;
 
     // Settings.
     DataSetProvider* provider = nullptr;   // wired when the components are made
-    std::string commandText;    // sent when the provider allows command text
+    plat::text::Cp1252 commandText;   // sent when the provider allows command text
 
     // Open/close.
     void open();                // nothing when open
@@ -44,8 +43,8 @@ public:
     // Fields: persistent ones when declared, otherwise one per result column (while open).
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field& field(int index) const;                 // Fields[index]
-    Field* findField(const std::string& name) const;   // by column name, case-insensitive
-    Field& fieldByName(const std::string& name) const; // raises "<ds>: Field 'X' not found"
+    Field* findField(const plat::text::Cp1252& name) const;   // by column name, case-insensitive
+    Field& fieldByName(const plat::text::Cp1252& name) const; // raises "<ds>: Field 'X' not found"
 
     // Rows shown (after the filter).
     bool isEmpty() const;
@@ -58,12 +57,12 @@ public:
     void prior();
     // Exact, case-sensitive comparison of the field's text with `value`; true and current
     // on the first match in order, false and cursor unchanged on a miss.
-    bool locate(const std::string& fieldName, const std::string& value);
+    bool locate(const plat::text::Cp1252& fieldName, const plat::text::Cp1252& value);
 
     // Filter: "FIELD = 'constant'" (the constant read as the field's kind; a date via the
     // short date format). An empty text filters nothing.
-    const std::string& filter() const { return filter_; }
-    void setFilter(const std::string& expression);
+    const plat::text::Cp1252& filter() const { return filter_; }
+    void setFilter(const plat::text::Cp1252& expression);
     bool filtered() const { return filtered_; }
     void setFiltered(bool v);
 
@@ -94,20 +93,20 @@ public:
         Change change;
         Why why;
         std::int64_t rowsMatched = 0;        // SeveralRows
-        std::string serverText;              // Server: the server's words
+        plat::text::Cp1252 serverText;       // Server: the server's words
         std::vector<plat::sql::Value> row;   // deletion: as read; otherwise as it would be stored
-        std::string reason() const;          // the platform's wording
+        plat::text::Cp1252 reason() const;   // the platform's wording
     };
     int lastChangeCount() const { return lastChanges_; }
     const std::vector<Refusal>& lastRefusals() const { return refusals_; }
     int lastRefusalCount() const { return static_cast<int>(refusals_.size()); }
-    std::string firstRefusalReason() const { return refusals_.empty() ? std::string() : refusals_[0].reason(); }
+    plat::text::Cp1252 firstRefusalReason() const { return refusals_.empty() ? plat::text::Cp1252() : refusals_[0].reason(); }
 
     // Grid access by shown row (0-based).
     int currentRow() const;          // -1 when no row is shown
     void moveTo(int row);            // clamped; a pending edit is finished first
     plat::sql::Value valueAt(int row, int fieldIndex) const;
-    std::string textAt(int row, int fieldIndex) const;   // as Field::asString would give it
+    plat::text::Cp1252 textAt(int row, int fieldIndex) const;   // as Field::asString would give it
 
     // Called by Field.
     plat::sql::Value currentValue(int fieldIndex) const;
@@ -132,12 +131,12 @@ private:
     void checkBrowseForMove();
     void startInsert(bool atEnd);
     void postRow();
-    [[noreturn]] void fail(const std::string& message) const;
+    [[noreturn]] void fail(const plat::text::Cp1252& message) const;
     void addField(Field* f);
     void removeField(Field* f);
     DataSetProvider& checkedProvider() const;
     void bindResult(plat::sql::ResultSet&& result);
-    std::optional<FilterExpr> parseFilter(const std::string& expression) const;
+    std::optional<FilterExpr> parseFilter(const plat::text::Cp1252& expression) const;
     bool passes(const Row& r) const;
     void rebuildView();
     Row* currentRowPtr() const;
@@ -159,7 +158,7 @@ private:
     std::vector<plat::sql::Value> editBackup_;
     Row* insertRow_ = nullptr;
 
-    std::string filter_;
+    plat::text::Cp1252 filter_;
     bool filtered_ = false;
     std::optional<FilterExpr> activeFilter_;   // applied filter while open and filtered
 

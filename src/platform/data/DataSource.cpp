@@ -6,7 +6,7 @@ namespace plat::data {
 
 bool DataLink::linkTo(DataSource* source) { return hook_.join(source ? &source->links_ : nullptr); }
 
-DataSource::DataSource(std::string name, ClientDataSet* dataSet) : Component(std::move(name))
+DataSource::DataSource(plat::text::Cp1252 name, ClientDataSet* dataSet) : Component(std::move(name))
 {
     setDataSet(dataSet);
 }

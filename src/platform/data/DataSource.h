@@ -3,7 +3,6 @@
 // (Qt-free) and attach it to a DataSource; the dataset tells its sources synchronously
 // whenever something a control shows has changed. Both joins undo themselves when either
 // side is destroyed, so nobody detaches a control by hand.
-#include <string>
 
 #include "platform/data/Component.h"
 #include "platform/data/Hooks.h"
@@ -47,7 +46,7 @@ private:
 
 class DataSource : public Component {
 public:
-    explicit DataSource(std::string name, ClientDataSet* dataSet = nullptr);
+    explicit DataSource(plat::text::Cp1252 name, ClientDataSet* dataSet = nullptr);
     ~DataSource() override;   // its controls are left with no source, and told so
 
     ClientDataSet* dataSet() const { return dataSetHook_.source(); }

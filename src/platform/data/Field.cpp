@@ -10,6 +10,7 @@
 
 namespace plat::data {
 
+using plat::text::Cp1252;
 using plat::sql::Kind;
 using plat::sql::Value;
 
@@ -55,7 +56,7 @@ static std::int64_t pow10(int n)
     return p;
 }
 
-std::string decimalToString(std::int64_t unscaled, int scale)
+Cp1252 decimalToString(std::int64_t unscaled, int scale)
 {
     const bool negative = unscaled < 0;
     std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(unscaled) : static_cast<std::uint64_t>(unscaled);
@@ -69,13 +70,13 @@ std::string decimalToString(std::int64_t unscaled, int scale)
             digits.pop_back();
         out += '.' + digits;
     }
-    return negative ? "-" + out : out;
+    return Cp1252::fromBytes(negative ? "-" + out : out);
 }
 
-static std::int64_t parseInteger(const std::string& text)
+static std::int64_t parseInteger(const Cp1252& text)
 {
     std::int64_t v = 0;
-    const char* b = text.data();
+    const char* b = text.c_str();
     const char* e = b + text.size();
     if (b != e && *b == '+')
         ++b;
@@ -92,7 +93,7 @@ constexpr int kMaxDecimalPrecision = 18;
 // when it fits the field exactly: at most precision - 4 digits before the point (leading
 // zeros aside) and at most 4 after it (trailing zeros aside). Anything else would be
 // stored as another value than the one typed, so it is refused, never cut or rounded.
-static std::int64_t parseDecimal(const std::string& text, int precision = kMaxDecimalPrecision)
+static std::int64_t parseDecimal(const Cp1252& text, int precision = kMaxDecimalPrecision)
 {
     auto refuse = [&]() -> std::int64_t { throw DatabaseError(format("'%s' is not a valid BCD value", {text})); };
     std::size_t i = 0;
@@ -126,12 +127,12 @@ static std::int64_t parseDecimal(const std::string& text, int precision = kMaxDe
     return negative ? -v : v;
 }
 
-static std::string valueText(const Value& v)
+static Cp1252 valueText(const Value& v)
 {
     if (v.null)
         return {};
     switch (v.kind) {
-    case Kind::Integer: return std::to_string(v.number);
+    case Kind::Integer: return Cp1252::number(v.number);
     case Kind::Decimal: return decimalToString(v.number, v.scale);
     case Kind::Date: return plat::text::dateToStr(QDate::fromJulianDay(v.number));
     case Kind::Text:
@@ -168,7 +169,7 @@ Value normalise(const Value& v, FieldKind kind)
             } catch (const DatabaseError&) {
                 throw;
             } catch (const std::exception& e) {
-                throw DatabaseError(e.what());
+                throw DatabaseError(Cp1252::fromBytes(std::string_view(e.what())));
             }
         }
         throw DatabaseError("Invalid value for a date field");
@@ -178,7 +179,7 @@ Value normalise(const Value& v, FieldKind kind)
     return v;
 }
 
-Field::Field(ClientDataSet& dataSet, std::string objectName_, std::string fieldName_, FieldKind kind, int size_)
+Field::Field(ClientDataSet& dataSet, Cp1252 objectName_, Cp1252 fieldName_, FieldKind kind, int size_)
     : objectName(std::move(objectName_)), fieldName(std::move(fieldName_)), size(size_), dataSet_(&dataSet),
       kind_(kind)
 {
@@ -198,7 +199,7 @@ Field::~Field()
 
 Value Field::value() const { return dataSet_->currentValue(index_); }
 bool Field::isNull() const { return value().null; }
-std::string Field::asString() const { return valueText(value()); }
+Cp1252 Field::asString() const { return valueText(value()); }
 
 std::int64_t Field::asInteger() const
 {
@@ -226,7 +227,7 @@ QDate Field::asDate() const
 
 void Field::setValue(const Value& v) { dataSet_->setCurrentValue(*this, normalise(v, kind_)); }
 void Field::setAsInteger(std::int64_t v) { setValue(Value::ofInt(v)); }
-void Field::setAsString(const std::string& text)
+void Field::setAsString(const Cp1252& text)
 {
     if (text.empty())
         clear();

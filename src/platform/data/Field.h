@@ -7,9 +7,9 @@
 // number at scale 4: 0.8 is 8000).
 #include <QDate>
 #include <cstdint>
-#include <string>
 
 #include "platform/sql/SqlTypes.h"
+#include "platform/text/Cp1252.h"
 
 namespace plat::data {
 
@@ -30,16 +30,16 @@ public:
     // A persistent field: appends itself to the dataset's field list (declare fields after
     // their dataset). `objectName` is the field object's name ("CAjusteAJCI_PORC"),
     // `fieldName` the column it binds to.
-    Field(ClientDataSet& dataSet, std::string objectName, std::string fieldName, FieldKind kind,
-          int size = 0);
+    Field(ClientDataSet& dataSet, plat::text::Cp1252 objectName, plat::text::Cp1252 fieldName,
+          FieldKind kind, int size = 0);
     ~Field();
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
 
     // Settings.
-    std::string objectName;
-    std::string fieldName;
-    std::string displayLabel;   // empty: the column name is shown
+    plat::text::Cp1252 objectName;
+    plat::text::Cp1252 fieldName;
+    plat::text::Cp1252 displayLabel;   // empty: the column name is shown
     bool required = false;
     bool fixedChar = false;     // String only: a fixed-width (CHAR) field
     int size = 0;               // String: width in characters; FMTBcd: precision
@@ -49,12 +49,12 @@ public:
     int index() const { return index_; }          // position in the dataset's fields
     ClientDataSet& dataSet() const { return *dataSet_; }
     // The label when set, else the column name: the name error texts use.
-    const std::string& displayName() const { return displayLabel.empty() ? fieldName : displayLabel; }
+    const plat::text::Cp1252& displayName() const { return displayLabel.empty() ? fieldName : displayLabel; }
 
     // Reading the current row.
     bool isNull() const;
     plat::sql::Value value() const;
-    std::string asString() const;          // null -> ""; integer digits; decimal "19.5"; date via dateToStr
+    plat::text::Cp1252 asString() const;         // null -> ""; integer digits; decimal "19.5"; date via dateToStr
     std::int64_t asInteger() const;        // null -> 0; decimal truncates toward zero
     std::int64_t asCurrency() const;       // in ten-thousandths; null -> 0
     QDate asDate() const;                  // null -> invalid date
@@ -64,7 +64,7 @@ public:
     void setAsInteger(std::int64_t v);
     // "" sets null; a date via strToDate; a decimal only when it fits precision and scale
     // exactly ("'%s' is not a valid BCD value" otherwise, and nothing is set).
-    void setAsString(const std::string& text);
+    void setAsString(const plat::text::Cp1252& text);
     void setAsDate(const QDate& d);            // day only
     void setAsCurrency(std::int64_t tenThousandths);
     void clear();
@@ -79,6 +79,6 @@ private:
 
 // Value conversions shared by fields, filters and the grid.
 plat::sql::Value normalise(const plat::sql::Value& v, FieldKind kind); // throws DatabaseError when impossible
-std::string decimalToString(std::int64_t unscaled, int scale);
+plat::text::Cp1252 decimalToString(std::int64_t unscaled, int scale);
 
 } // namespace plat::data

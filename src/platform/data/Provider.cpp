@@ -4,7 +4,7 @@
 
 namespace plat::data {
 
-plat::sql::ResultSet DataSetProvider::getRecords(const std::string& commandText)
+plat::sql::ResultSet DataSetProvider::getRecords(const plat::text::Cp1252& commandText)
 {
     if (!dataSet)
         raise(name(), "Missing DataSet property");
@@ -26,7 +26,7 @@ plat::sql::ResultSet DataSetProvider::getRecords(const std::string& commandText)
     raise(name(), "Dataset does not return a result set");
 }
 
-std::string DataSetProvider::updateTableName() const
+plat::text::Cp1252 DataSetProvider::updateTableName() const
 {
     if (auto* t = dynamic_cast<SqlTable*>(dataSet); t && !t->tableName.empty())
         return t->tableName;

@@ -1,7 +1,6 @@
 #pragma once
 // A dataset provider: hands a client dataset the whole result of its SQL component and
 // resolves the client dataset's change log into statements on the component's table.
-#include <string>
 #include <vector>
 
 #include "platform/data/Component.h"
@@ -17,10 +16,10 @@ public:
 
     // With command text allowed and given, the text becomes the query's statement. Otherwise
     // a table reads itself whole ("select * from TABLE") and a query runs its own statement.
-    plat::sql::ResultSet getRecords(const std::string& commandText);
+    plat::sql::ResultSet getRecords(const plat::text::Cp1252& commandText);
 
     // The table that changes are written to; raises when the component is not a table.
-    std::string updateTableName() const;
+    plat::text::Cp1252 updateTableName() const;
     plat::sql::SqlConnection& connection();
 };
 

@@ -14,15 +14,15 @@ plat::sql::SqlConnection& SqlDataSet::connection()
     return *sqlConnection;
 }
 
-plat::sql::ResultSet SqlDataSet::select(const std::string& sql, const std::vector<plat::sql::Value>& params)
+plat::sql::ResultSet SqlDataSet::select(const plat::text::Cp1252& sql, const std::vector<plat::sql::Value>& params)
 {
     return connection().select(sql, params);
 }
 
-Param& SqlStoredProc::paramByName(const std::string& wanted)
+Param& SqlStoredProc::paramByName(const plat::text::Cp1252& wanted)
 {
     for (Param& p : params) {
-        if (plat::text::sameTextAscii(p.name, wanted))
+        if (plat::text::sameTextAscii(p.name.view(), wanted.view()))
             return p;
     }
     raise(name(), format("Parameter '%s' not found", {wanted}));
@@ -30,7 +30,7 @@ Param& SqlStoredProc::paramByName(const std::string& wanted)
 
 void SqlStoredProc::execProc()
 {
-    std::vector<std::pair<std::string, plat::sql::Value>> args;
+    std::vector<std::pair<plat::text::Cp1252, plat::sql::Value>> args;
     args.reserve(params.size());
     for (const Param& p : params)
         args.emplace_back(p.name, p.value);

@@ -1,7 +1,6 @@
 #pragma once
 // The SQL components between the connection and the providers: a query, a table and a
 // stored procedure. They hold no rows: a provider asks them for a whole result at once.
-#include <string>
 #include <vector>
 
 #include "platform/data/Component.h"
@@ -17,26 +16,26 @@ public:
     // Runs `sql` (with bound parameters) on the connection, opening the connection first
     // when it is closed. Raises DatabaseError "<name>: Missing SQLConnection property"
     // without a connection; server errors pass on as plat::sql::SqlError.
-    plat::sql::ResultSet select(const std::string& sql, const std::vector<plat::sql::Value>& params = {});
+    plat::sql::ResultSet select(const plat::text::Cp1252& sql, const std::vector<plat::sql::Value>& params = {});
     plat::sql::SqlConnection& connection();   // connected, as above
 };
 
 class SqlQuery : public SqlDataSet {
 public:
     using SqlDataSet::SqlDataSet;
-    std::string sql;   // the statement; a provider allowing command text replaces it
+    plat::text::Cp1252 sql;   // the statement; a provider allowing command text replaces it
 };
 
 class SqlTable : public SqlDataSet {
 public:
     using SqlDataSet::SqlDataSet;
-    std::string tableName;
+    plat::text::Cp1252 tableName;
 };
 
 class Param {
 public:
-    Param(std::string name, plat::sql::Kind kind) : name(std::move(name)), value(plat::sql::Value::nullOf(kind)) {}
-    std::string name;
+    Param(plat::text::Cp1252 name, plat::sql::Kind kind) : name(std::move(name)), value(plat::sql::Value::nullOf(kind)) {}
+    plat::text::Cp1252 name;
     plat::sql::Value value;
     void setAsInteger(std::int64_t v) { value = plat::sql::Value::ofInt(v); }
 };
@@ -44,11 +43,11 @@ public:
 class SqlStoredProc : public SqlDataSet {
 public:
     using SqlDataSet::SqlDataSet;
-    std::string storedProcName;
+    plat::text::Cp1252 storedProcName;
     std::vector<Param> params;
 
     // Raises DatabaseError "<name>: Parameter '%s' not found" on a miss (case-insensitive).
-    Param& paramByName(const std::string& name);
+    Param& paramByName(const plat::text::Cp1252& name);
     // Executes the procedure with its parameters; nothing is read back.
     void execProc();
 };

@@ -17,11 +17,12 @@
 #include <QStringDecoder>
 
 #include "platform/text/AsciiCase.h"
-#include "platform/text/Text.h"
+#include <QString>
 
 namespace plat::sql {
 
 using namespace Firebird;
+using plat::text::Cp1252;
 
 namespace {
 
@@ -47,10 +48,13 @@ void preferUtf8FileNames()
 
 // The library stays loaded for the life of the process: Firebird's client keeps
 // threads and plugins of its own that do not survive an unload.
-Client& loadClient(const std::string& vendorLib)
+// Text of the system (a file name, the loader's message) in an error of the tool.
+Cp1252 localText(const std::string& text) { return Cp1252::fromQString(QString::fromLocal8Bit(text)); }
+
+Client& loadClient(const std::filesystem::path& vendorLib)
 {
     static std::mutex guard;
-    static std::map<std::string, Client> loaded;
+    static std::map<std::filesystem::path, Client> loaded;
     std::lock_guard lock(guard);
     if (auto it = loaded.find(vendorLib); it != loaded.end())
         return it->second;
@@ -59,14 +63,14 @@ Client& loadClient(const std::string& vendorLib)
     void* handle = dlopen(vendorLib.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        throw SqlError("Unable to load the database client library " + vendorLib +
-                       (why ? std::string(": ") + why : std::string()));
+        throw SqlError("Unable to load the database client library " + localText(vendorLib.native()) +
+                       (why ? ": " + localText(why) : Cp1252()));
     }
     using GetMaster = IMaster* (*)();
     auto getMaster = reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
     if (!getMaster)
-        throw SqlError("The library " + vendorLib + " is not a Firebird client library "
-                       "(fb_get_master_interface is missing)");
+        throw SqlError("The library " + localText(vendorLib.native()) +
+                       " is not a Firebird client library (fb_get_master_interface is missing)");
     Client c;
     c.master = getMaster();
     c.util = c.master->getUtilInterface();
@@ -85,12 +89,18 @@ private:
     ThrowStatusWrapper wrapper_;
 };
 
-std::string statusText(IUtil* util, IStatus* status)
+// The server's words as the tool's error text. Its own messages are ASCII; what they
+// quote of ours (a path, a user name) went out as UTF-8 and comes back so. A text that
+// is not UTF-8 stays as it is.
+Cp1252 statusText(IUtil* util, IStatus* status)
 {
     char buf[4096];
     util->formatStatus(buf, sizeof buf, status);
     buf[sizeof buf - 1] = '\0';
-    return buf;
+    const QByteArrayView bytes(buf, qsizetype(std::strlen(buf)));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    return decoder.hasError() ? Cp1252::fromBytes(std::string_view(buf)) : Cp1252::fromQString(text);
 }
 
 // The client's codes for a connection that is gone: the network failed, or the server
@@ -131,7 +141,7 @@ constexpr char16_t kCp1252High[32] = {
 
 char16_t cp1252CodePoint(unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : c; }
 
-std::size_t utf8Length(const std::string& cp1252)
+std::size_t utf8Length(std::string_view cp1252)
 {
     std::size_t n = 0;
     for (unsigned char c : cp1252) {
@@ -141,7 +151,7 @@ std::size_t utf8Length(const std::string& cp1252)
     return n;
 }
 
-template <class Out> void appendUtf8(Out& out, const std::string& cp1252)
+template <class Out> void appendUtf8(Out& out, std::string_view cp1252)
 {
     for (unsigned char c : cp1252) {
         const char16_t u = cp1252CodePoint(c);
@@ -156,15 +166,6 @@ template <class Out> void appendUtf8(Out& out, const std::string& cp1252)
             out.push_back(static_cast<typename Out::value_type>(0x80 | (u & 0x3F)));
         }
     }
-}
-
-// A message about an attach names the path and the user as they were handed over, in
-// UTF-8; the tool's texts are Windows-1252. A text that is not UTF-8 stays as it is.
-std::string attachMessage(const std::string& utf8)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-    return decoder.hasError() ? utf8 : plat::text::toCp1252(text);
 }
 
 // The attachment parameters (DPB) in a buffer of our own, with room for the most that
@@ -200,15 +201,15 @@ public:
     }
     // A text of the tool (Windows-1252) goes as UTF-8, which isc_dpb_utf8_filename
     // declares for every text of the block.
-    void addText(unsigned char tag, const std::string& cp1252, const char* what)
+    void addText(unsigned char tag, const Cp1252& text, const char* what)
     {
-        const std::size_t n = utf8Length(cp1252);
+        const std::size_t n = utf8Length(text.view());
         if (n > 255)
-            throw SqlError(std::string("The ") + what + " is longer than the 255 bytes that the "
+            throw SqlError("The " + Cp1252(what) + " is longer than the 255 bytes that the "
                            "database client takes");
         bytes_.push_back(tag);
         bytes_.push_back(static_cast<unsigned char>(n));
-        appendUtf8(bytes_, cp1252);
+        appendUtf8(bytes_, text.view());
     }
     const unsigned char* data() const { return bytes_.data(); }
     unsigned size() const { return static_cast<unsigned>(bytes_.size()); }
@@ -268,7 +269,7 @@ int bytesPerChar(unsigned charSet)
 // Firebird counts days from 17 November 1858; QDate's Julian day of that date is 2400001.
 constexpr std::int64_t kJulianOfFirebirdEpoch = 2400001;
 
-std::string renderTime(IUtil* util, ISC_TIME t)
+Cp1252 renderTime(IUtil* util, ISC_TIME t)
 {
     unsigned h = 0, m = 0, s = 0, frac = 0;
     util->decodeTime(t, &h, &m, &s, &frac);
@@ -277,7 +278,7 @@ std::string renderTime(IUtil* util, ISC_TIME t)
     return buf;
 }
 
-std::string renderDate(IUtil* util, ISC_DATE d)
+Cp1252 renderDate(IUtil* util, ISC_DATE d)
 {
     unsigned y = 0, mo = 0, da = 0;
     util->decodeDate(d, &y, &mo, &da);
@@ -300,7 +301,7 @@ struct FirebirdSession::Impl {
     // The statements run inside the explicit transaction, by their text: a save sends the
     // same few statements for every row, and each is prepared once. They go when the
     // transaction ends, so that nothing prepared outlives what the save saw of the tables.
-    std::map<std::string, Ref<IStatement>> prepared;
+    std::map<Cp1252, Ref<IStatement>> prepared;
 
     IMaster* master() const { return client->master; }
     IUtil* util() const { return client->util; }
@@ -311,7 +312,7 @@ struct FirebirdSession::Impl {
     [[noreturn]] void fail(const FbException& e)
     {
         const bool lost = isConnectionLoss(e.getStatus());
-        std::string text = statusText(util(), e.getStatus());
+        Cp1252 text = statusText(util(), e.getStatus());
         if (lost) {
             CheckStatusWrapper st(master()->getStatus());
             release(st);
@@ -432,8 +433,8 @@ struct FirebirdSession::Impl {
         Ref<IMessageMetadata> described(stmt->getInputMetadata(&st));
         const unsigned n = described->getCount(&st);
         if (n != params.size())
-            throw SqlError("The statement has " + std::to_string(n) + " parameters, " +
-                           std::to_string(params.size()) + " given");
+            throw SqlError("The statement has " + Cp1252::number(n) + " parameters, " +
+                           Cp1252::number(std::int64_t(params.size())) + " given");
         Input in;
         if (n == 0)
             return in;
@@ -492,7 +493,7 @@ struct FirebirdSession::Impl {
             case Kind::Other: {
                 ISC_USHORT len = static_cast<ISC_USHORT>(v.text.size());
                 std::memcpy(data, &len, sizeof len);
-                std::memcpy(data + sizeof len, v.text.data(), v.text.size());
+                std::memcpy(data + sizeof len, v.text.c_str(), v.text.size());
                 break;
             }
             }
@@ -535,7 +536,7 @@ struct FirebirdSession::Impl {
         return cols;
     }
 
-    std::string readBlob(ITransaction* tra, const ISC_QUAD& id)
+    Cp1252 readBlob(ITransaction* tra, const ISC_QUAD& id)
     {
         Status st(master());
         ISC_QUAD quad = id;
@@ -551,7 +552,7 @@ struct FirebirdSession::Impl {
         }
         blob->close(&st);
         blob.p = nullptr;   // close releases it
-        return out;
+        return Cp1252::fromBytes(std::move(out));
     }
 
     std::vector<Value> readRow(ITransaction* tra, IMessageMetadata* meta,
@@ -576,11 +577,11 @@ struct FirebirdSession::Impl {
             case SQL_LONG: { ISC_LONG x; std::memcpy(&x, data, sizeof x); v.number = x; break; }
             case SQL_INT64: { ISC_INT64 x; std::memcpy(&x, data, sizeof x); v.number = x; break; }
             case SQL_TEXT:
-                v.text.assign(reinterpret_cast<const char*>(data), meta->getLength(&st, i));
+                v.text = Cp1252::fromBytes(std::string_view(reinterpret_cast<const char*>(data), meta->getLength(&st, i)));
                 break;
             case SQL_VARYING: {
                 ISC_USHORT len; std::memcpy(&len, data, sizeof len);
-                v.text.assign(reinterpret_cast<const char*>(data + sizeof len), len);
+                v.text = Cp1252::fromBytes(std::string_view(reinterpret_cast<const char*>(data + sizeof len), len));
                 break;
             }
             case SQL_TYPE_DATE: {
@@ -606,7 +607,7 @@ struct FirebirdSession::Impl {
         return row;
     }
 
-    IStatement* prepare(ITransaction* tra, const std::string& sql)
+    IStatement* prepare(ITransaction* tra, const Cp1252& sql)
     {
         Status st(master());
         if (FirebirdSession::statementPrepared)
@@ -616,7 +617,7 @@ struct FirebirdSession::Impl {
                                    IStatement::PREPARE_PREFETCH_METADATA);
     }
 
-    ResultSet select(const std::string& sql, const std::vector<Value>& params)
+    ResultSet select(const Cp1252& sql, const std::vector<Value>& params)
     {
         return inTransaction([&](ITransaction* tra, bool) {
             Status st(master());
@@ -639,7 +640,7 @@ struct FirebirdSession::Impl {
         });
     }
 
-    std::int64_t execute(const std::string& sql, const std::vector<Value>& params)
+    std::int64_t execute(const Cp1252& sql, const std::vector<Value>& params)
     {
         return inTransaction([&](ITransaction* tra, bool isExplicit) {
             Status st(master());
@@ -665,7 +666,7 @@ struct FirebirdSession::Impl {
     }
 };
 
-SessionOptions::~SessionOptions() { wipe(password.data(), password.size()); }
+SessionOptions::~SessionOptions() { password.wipe(); }
 
 FirebirdSession::FirebirdSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
@@ -679,7 +680,7 @@ FirebirdSession::~FirebirdSession()
 }
 
 void (*FirebirdSession::attachParametersReleased)(const unsigned char*, std::size_t) = nullptr;
-void (*FirebirdSession::statementPrepared)(const std::string& sql) = nullptr;
+void (*FirebirdSession::statementPrepared)(const Cp1252& sql) = nullptr;
 
 std::unique_ptr<FirebirdSession> FirebirdSession::open(const SessionOptions& options)
 {
@@ -687,15 +688,14 @@ std::unique_ptr<FirebirdSession> FirebirdSession::open(const SessionOptions& opt
     impl->client = &loadClient(options.vendorLib);
     impl->options = options;
     // The session needs the password only to attach.
-    wipe(impl->options.password.data(), impl->options.password.size());
-    impl->options.password.clear();
+    impl->options.password.wipe();
     impl->buildTpb();
     IUtil* util = impl->util();
     // The path and every text of the parameters go as UTF-8, declared so by
     // isc_dpb_utf8_filename; without it the client takes them in the system's code page,
     // and an accented folder or company code fails with "Cannot transliterate".
     std::string path;
-    appendUtf8(path, options.database);
+    appendUtf8(path, options.database.view());
     AttachParameters dpb;
     dpb.addFlag(isc_dpb_utf8_filename);
     if (!options.userName.empty())
@@ -711,7 +711,7 @@ std::unique_ptr<FirebirdSession> FirebirdSession::open(const SessionOptions& opt
         Status st(impl->master());
         impl->attachment = impl->client->provider->attachDatabase(&st, path.c_str(), dpb.size(), dpb.data());
     } catch (const FbException& e) {
-        throw SqlError(attachMessage(statusText(util, e.getStatus())));
+        throw SqlError(statusText(util, e.getStatus()));
     }
     return std::unique_ptr<FirebirdSession>(new FirebirdSession(std::move(impl)));
 }
@@ -726,28 +726,28 @@ void FirebirdSession::close()
     // A connection that the server or the network already dropped has nothing left to
     // close; any other refusal is reported.
     const bool failed = (st.getState() & IStatus::STATE_ERRORS) && !isConnectionLoss(&st);
-    const std::string text = failed ? statusText(d.util(), &st) : std::string();
+    const Cp1252 text = failed ? statusText(d.util(), &st) : Cp1252();
     st.dispose();
     if (failed)
         throw SqlError(text);
 }
 
-ResultSet FirebirdSession::select(const std::string& sql, const std::vector<Value>& params)
+ResultSet FirebirdSession::select(const Cp1252& sql, const std::vector<Value>& params)
 {
     return impl_->select(sql, params);
 }
 
-std::int64_t FirebirdSession::execute(const std::string& sql, const std::vector<Value>& params)
+std::int64_t FirebirdSession::execute(const Cp1252& sql, const std::vector<Value>& params)
 {
     return impl_->execute(sql, params);
 }
 
 namespace {
 
-std::string quoteIdentifier(const std::string& name)
+Cp1252 quoteIdentifier(const Cp1252& name)
 {
-    std::string q = "\"";
-    for (char c : name) {
+    Cp1252 q = "\"";
+    for (char c : name.view()) {
         q += c;
         if (c == '"')
             q += '"';
@@ -757,20 +757,20 @@ std::string quoteIdentifier(const std::string& name)
 
 } // namespace
 
-void FirebirdSession::executeProcedure(const std::string& procedure,
-                                       const std::vector<std::pair<std::string, Value>>& params)
+void FirebirdSession::executeProcedure(const Cp1252& procedure,
+                                       const std::vector<std::pair<Cp1252, Value>>& params)
 {
     // The stored name of the procedure (names are matched without regard to case).
     const ResultSet found = impl_->select(
         "select trim(rdb$procedure_name) from rdb$procedures "
         "where upper(trim(rdb$procedure_name)) = ? and rdb$package_name is null",
-        {Value::ofText(plat::text::upperAscii(procedure))});
+        {Value::ofText(Cp1252::fromBytes(plat::text::upperAscii(procedure.bytes())))});
     if (found.rows.empty()) {
         // Let the server say it in its own words.
         impl_->execute("execute procedure " + procedure, {});
         throw SqlError("Procedure unknown\n-" + procedure);
     }
-    const std::string stored = found.rows[0][0].text;
+    const Cp1252 stored = found.rows[0][0].text;
     const ResultSet declared = impl_->select(
         "select trim(rdb$parameter_name) from rdb$procedure_parameters "
         "where rdb$procedure_name = ? and rdb$parameter_type = 0 and rdb$package_name is null "
@@ -781,7 +781,7 @@ void FirebirdSession::executeProcedure(const std::string& procedure,
     std::size_t used = 0;   // declared inputs up to the last one given; later ones keep their defaults
     for (const auto& [name, value] : params) {
         std::size_t i = 0;
-        while (i < declared.rows.size() && !plat::text::sameTextAscii(declared.rows[i][0].text, name))
+        while (i < declared.rows.size() && !plat::text::sameTextAscii(declared.rows[i][0].text.view(), name.view()))
             ++i;
         if (i == declared.rows.size())
             throw SqlError("Parameter '" + name + "' not found");
@@ -789,7 +789,7 @@ void FirebirdSession::executeProcedure(const std::string& procedure,
         used = std::max(used, i + 1);
     }
     values.resize(used);
-    std::string sql = "execute procedure " + quoteIdentifier(stored);
+    Cp1252 sql = "execute procedure " + quoteIdentifier(stored);
     if (used > 0) {
         sql += "(";
         for (std::size_t i = 0; i < used; ++i)

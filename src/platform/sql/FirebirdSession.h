@@ -4,8 +4,8 @@
 // and hands every statement to the session.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,13 +15,14 @@ namespace plat::sql {
 
 enum class Isolation { ReadCommitted, RepeatableRead, DirtyRead };
 
+// The texts are Windows-1252, as the connection's parameters hold them.
 struct SessionOptions {
-    std::string vendorLib;        // the client library, loaded on the first open
-    std::string database;         // "path", "host:path" or "host/port:path"
-    std::string userName;
-    std::string password;
-    std::string roleName;         // empty: none
-    std::string charSet;          // empty: no connection character set (bytes pass unchanged)
+    std::filesystem::path vendorLib;   // the client library, loaded on the first open
+    plat::text::Cp1252 database;       // "path", "host:path" or "host/port:path"
+    plat::text::Cp1252 userName;
+    plat::text::Cp1252 password;
+    plat::text::Cp1252 roleName;       // empty: none
+    plat::text::Cp1252 charSet;        // empty: no connection character set (bytes pass unchanged)
     int dialect = 3;
     Isolation isolation = Isolation::ReadCommitted;
     bool waitOnLocks = true;
@@ -43,19 +44,19 @@ public:
     // is given back, after every attempt to attach.
     static void (*attachParametersReleased)(const unsigned char* bytes, std::size_t size);
     // For the tests: called with the text of every statement that the server prepares.
-    static void (*statementPrepared)(const std::string& sql);
+    static void (*statementPrepared)(const plat::text::Cp1252& sql);
     ~FirebirdSession();   // detaches; a lost attachment is dropped without complaint
     FirebirdSession(const FirebirdSession&) = delete;
     FirebirdSession& operator=(const FirebirdSession&) = delete;
 
     // A failure that says the connection is gone (SqlError::connectionLost) closes the
     // session first: what the attachment held is given back without complaint.
-    ResultSet select(const std::string& sql, const std::vector<Value>& params);
+    ResultSet select(const plat::text::Cp1252& sql, const std::vector<Value>& params);
     // Inside an explicit transaction a statement is prepared once for its text and kept
     // until the transaction ends.
-    std::int64_t execute(const std::string& sql, const std::vector<Value>& params);
-    void executeProcedure(const std::string& procedure,
-                          const std::vector<std::pair<std::string, Value>>& params);
+    std::int64_t execute(const plat::text::Cp1252& sql, const std::vector<Value>& params);
+    void executeProcedure(const plat::text::Cp1252& procedure,
+                          const std::vector<std::pair<plat::text::Cp1252, Value>>& params);
 
     void startTransaction();
     void commit();

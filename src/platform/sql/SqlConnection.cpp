@@ -5,20 +5,23 @@
 
 namespace plat::sql {
 
+using plat::text::Cp1252;
+
 namespace {
 
 // The path as the client receives it: without blanks and control characters at its ends.
-std::string trimControls(const std::string& s)
+Cp1252 trimControls(const Cp1252& text)
 {
+    const std::string_view s = text.view();
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= 32)
         ++b;
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
         --e;
-    return s.substr(b, e - b);
+    return Cp1252::fromBytes(s.substr(b, e - b));
 }
 
-bool isTrue(const std::string& v) { return plat::text::sameTextAscii(v, "True"); }
+bool isTrue(const Cp1252& v) { return plat::text::sameTextAscii(v.view(), "True"); }
 
 SessionOptions sessionOptionsFor(const SqlConnection& c)
 {
@@ -30,13 +33,13 @@ SessionOptions sessionOptionsFor(const SqlConnection& c)
     o.password = p.value("Password");
     o.roleName = p.value("RoleName");
     o.charSet = p.value("ServerCharSet");
-    const std::string dialect = p.value("SQLDialect");
+    const Cp1252 dialect = p.value("SQLDialect");
     o.dialect = 3;
     if (dialect == "1" || dialect == "2")
         o.dialect = dialect[0] - '0';
-    const std::string iso = p.value(c.driverName + " TransIsolation");
-    o.isolation = plat::text::sameTextAscii(iso, "RepeatableRead") ? Isolation::RepeatableRead
-                : plat::text::sameTextAscii(iso, "DirtyRead")      ? Isolation::DirtyRead
+    const Cp1252 iso = p.value(c.driverName + " TransIsolation");
+    o.isolation = plat::text::sameTextAscii(iso.view(), "RepeatableRead") ? Isolation::RepeatableRead
+                : plat::text::sameTextAscii(iso.view(), "DirtyRead")      ? Isolation::DirtyRead
                                                   : Isolation::ReadCommitted;
     o.waitOnLocks = isTrue(p.value("WaitOnLocks"));
     o.commitRetain = isTrue(p.value("CommitRetain"));
@@ -45,13 +48,13 @@ SessionOptions sessionOptionsFor(const SqlConnection& c)
 
 } // namespace
 
-SqlConnection::SqlConnection(std::string name) : connectionName(std::move(name)) {}
+SqlConnection::SqlConnection(Cp1252 name) : connectionName(std::move(name)) {}
 
 SqlConnection::~SqlConnection() = default;
 
 bool SqlConnection::connected() const { return session_ != nullptr; }
 
-std::string SqlConnection::database() const { return trimControls(params.value("Database")); }
+Cp1252 SqlConnection::database() const { return trimControls(params.value("Database")); }
 
 void SqlConnection::setConnected(bool value)
 {
@@ -90,28 +93,28 @@ template <class F> auto SqlConnection::onSession(F&& fn)
             // The session has already let go of the attachment.
             session_.reset();
             if (hadTransaction)
-                lostTransaction_ = e.what();
+                lostTransaction_ = e.text();
         }
         throw;
     }
 }
 
-ResultSet SqlConnection::select(const std::string& sql, const std::vector<Value>& params)
+ResultSet SqlConnection::select(const Cp1252& sql, const std::vector<Value>& params)
 {
     if (lostTransaction_)
         throw SqlError(*lostTransaction_, true);
     return onSession([&](FirebirdSession& s) { return s.select(sql, params); });
 }
 
-std::int64_t SqlConnection::execute(const std::string& sql, const std::vector<Value>& params)
+std::int64_t SqlConnection::execute(const Cp1252& sql, const std::vector<Value>& params)
 {
     if (lostTransaction_)
         throw SqlError(*lostTransaction_, true);
     return onSession([&](FirebirdSession& s) { return s.execute(sql, params); });
 }
 
-void SqlConnection::executeProcedure(const std::string& procedure,
-                                     const std::vector<std::pair<std::string, Value>>& params)
+void SqlConnection::executeProcedure(const Cp1252& procedure,
+                                     const std::vector<std::pair<Cp1252, Value>>& params)
 {
     if (lostTransaction_)
         throw SqlError(*lostTransaction_, true);

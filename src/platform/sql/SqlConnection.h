@@ -3,10 +3,10 @@
 // connection opens. The client library (vendorLib) is loaded at the first open, so a
 // missing library is an error of the open, not of the program's start.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,20 +19,20 @@ class FirebirdSession;   // the driver's attachment, private to the driver
 
 class SqlConnection {
 public:
-    explicit SqlConnection(std::string connectionName);
+    explicit SqlConnection(plat::text::Cp1252 connectionName);
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
 
-    std::string connectionName;
-    std::string driverName = "Interbase";
-    std::string vendorLib = "libfbclient.so.2";
+    plat::text::Cp1252 connectionName;
+    plat::text::Cp1252 driverName = "Interbase";
+    std::filesystem::path vendorLib = "libfbclient.so.2";
     plat::text::NameValueList params;
 
     bool connected() const;
     // The database the connection opens with its parameters as they stand: the Database
     // value as the driver receives it, without the blanks and control characters at its ends.
-    std::string database() const;
+    plat::text::Cp1252 database() const;
     // true opens with the current params (raises SqlError and stays closed on failure);
     // false closes, doing nothing when already closed.
     void setConnected(bool value);
@@ -50,12 +50,12 @@ public:
     // it again with the params it holds then. An explicit transaction that was active
     // went with the connection: until rollback() (or closing) ends it, statements and
     // commit() raise the same error instead of running outside it on a new connection.
-    ResultSet select(const std::string& sql, const std::vector<Value>& params = {});
-    std::int64_t execute(const std::string& sql, const std::vector<Value>& params = {}); // rows affected
+    ResultSet select(const plat::text::Cp1252& sql, const std::vector<Value>& params = {});
+    std::int64_t execute(const plat::text::Cp1252& sql, const std::vector<Value>& params = {}); // rows affected
     // Executes a stored procedure; each parameter is matched by name (case-insensitive)
     // to the procedure's declared inputs. Output is not read back.
-    void executeProcedure(const std::string& procedure,
-                          const std::vector<std::pair<std::string, Value>>& params);
+    void executeProcedure(const plat::text::Cp1252& procedure,
+                          const std::vector<std::pair<plat::text::Cp1252, Value>>& params);
 
     void startTransaction();
     void commit();
@@ -69,7 +69,7 @@ private:
     // Runs fn on the session; a lost connection closes it (see above).
     template <class F> auto onSession(F&& fn);
     std::unique_ptr<FirebirdSession> session_;
-    std::optional<std::string> lostTransaction_;   // the error that ended it
+    std::optional<plat::text::Cp1252> lostTransaction_;   // the error that ended it
 };
 
 } // namespace plat::sql

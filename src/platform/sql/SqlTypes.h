@@ -3,8 +3,9 @@
 // database's bytes (Windows-1252), never converted.
 #include <cstdint>
 #include <stdexcept>
-#include <string>
 #include <vector>
+
+#include "platform/text/Cp1252.h"
 
 namespace plat::sql {
 
@@ -18,11 +19,11 @@ struct Value {
     // Integer: the value. Decimal: the unscaled value (value * 10^scale).
     // Date: the Julian day number (as QDate::toJulianDay).
     std::int64_t number = 0;
-    std::string text;     // Text: the bytes; Other: a readable rendering
+    plat::text::Cp1252 text;   // Text: the bytes; Other: a readable rendering
 
     static Value null_() { return {}; }
     static Value ofInt(std::int64_t v) { Value x; x.kind = Kind::Integer; x.null = false; x.number = v; return x; }
-    static Value ofText(std::string v) { Value x; x.kind = Kind::Text; x.null = false; x.text = std::move(v); return x; }
+    static Value ofText(plat::text::Cp1252 v) { Value x; x.kind = Kind::Text; x.null = false; x.text = std::move(v); return x; }
     static Value ofDate(std::int64_t julianDay) { Value x; x.kind = Kind::Date; x.null = false; x.number = julianDay; return x; }
     static Value ofDecimal(std::int64_t unscaled, int scale) { Value x; x.kind = Kind::Decimal; x.null = false; x.number = unscaled; x.scale = scale; return x; }
     static Value nullOf(Kind k) { Value x; x.kind = k; return x; }
@@ -31,7 +32,7 @@ struct Value {
 static_assert(sizeof(Value) <= 48);
 
 struct Column {
-    std::string name;     // as the server names it (alias when given)
+    plat::text::Cp1252 name;   // as the server names it (alias when given)
     Kind kind = Kind::Other;
     int scale = 0;        // Decimal: digits after the point
     int length = 0;       // Text: declared length in characters
@@ -42,13 +43,13 @@ struct ResultSet {
     std::vector<std::vector<Value>> rows;
 };
 
-// A failure of the driver or the server. what() is the server's own message;
-// it never carries the password.
+// A failure of the driver or the server. what() is the server's own message in
+// Windows-1252, as every error text of the tool; it never carries the password.
 class SqlError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-    SqlError(const std::string& what, bool connectionLost)
-        : std::runtime_error(what), connectionLost_(connectionLost) {}
+    explicit SqlError(const plat::text::Cp1252& what, bool connectionLost = false)
+        : std::runtime_error(what.bytes()), connectionLost_(connectionLost) {}
+    plat::text::Cp1252 text() const { return plat::text::Cp1252::fromBytes(std::string_view(what())); }
     // The failure was the loss of the connection (the network or the server went away,
     // or the server shut the attachment down): the connection now counts as closed.
     bool connectionLost() const { return connectionLost_; }

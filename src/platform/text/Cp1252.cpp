@@ -56,6 +56,15 @@ Cp1252 Cp1252::fromQString(const QString& text)
     return fromBytes(std::move(result));
 }
 
+void Cp1252::wipe()
+{
+    // Volatile writes: the compiler cannot drop them as dead stores.
+    auto* b = reinterpret_cast<volatile char*>(bytes_.data());
+    for (std::size_t i = 0; i < bytes_.size(); ++i)
+        b[i] = 0;
+    bytes_.clear();
+}
+
 std::ostream& operator<<(std::ostream& os, const Cp1252& text)
 {
     return os << text.bytes();

@@ -50,6 +50,9 @@ public:
     bool empty() const { return bytes_.empty(); }
     char operator[](std::size_t i) const { return bytes_[i]; }
     void clear() { bytes_.clear(); }
+    // Overwrites the bytes before letting them go (a password), so that no copy of the
+    // secret lingers in freed memory.
+    void wipe();
     void reserve(std::size_t n) { bytes_.reserve(n); }
 
     Cp1252& operator+=(const Cp1252& other)

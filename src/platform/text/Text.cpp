@@ -3,8 +3,6 @@
 #include "platform/text/Cp1252.h"
 
 #include <QLocale>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <clocale>
 #include <langinfo.h>
@@ -25,22 +23,12 @@ QString& overridePattern()
 
 } // namespace
 
-QString fromCp1252(const std::string& bytes)
+Cp1252 quotedStr(const Cp1252& text)
 {
-    return Cp1252::fromBytes(bytes).toQString();
-}
-
-std::string toCp1252(const QString& text)
-{
-    return Cp1252::fromQString(text).bytes();
-}
-
-std::string quotedStr(const std::string& text)
-{
-    std::string out;
+    Cp1252 out;
     out.reserve(text.size() + 2);
     out += '\'';
-    for (char c : text) {
+    for (char c : text.view()) {
         if (c == '\'')
             out += '\'';
         out += c;
@@ -151,9 +139,9 @@ void setShortDateFormatOverride(const QString& pattern)
     overridePattern() = pattern;
 }
 
-std::string dateToStr(const QDate& date)
+Cp1252 dateToStr(const QDate& date)
 {
-    return toCp1252(QLocale::c().toString(date, shortDateFormat()));
+    return Cp1252::fromQString(QLocale::c().toString(date, shortDateFormat()));
 }
 
 namespace {
@@ -190,14 +178,14 @@ DateShape shapeOf(const QString& pattern)
     return shape;
 }
 
-[[noreturn]] void notADate(const std::string& text)
+[[noreturn]] void notADate(const Cp1252& text)
 {
-    throw std::runtime_error("'" + text + "' is not a valid date");
+    throw std::runtime_error(("'" + text + "' is not a valid date").bytes());
 }
 
 } // namespace
 
-QDate strToDate(const std::string& text)
+QDate strToDate(const Cp1252& text)
 {
     return strToDate(text, QDate::currentDate().year());
 }
@@ -206,12 +194,13 @@ QDate strToDate(const std::string& text)
 // allowed around each, in the pattern's order; two numbers are day and month of the
 // current year. A year of one or two digits falls in the hundred years that start fifty
 // years before the current one.
-QDate strToDate(const std::string& text, int currentYear)
+QDate strToDate(const Cp1252& typed, int currentYear)
 {
     const DateShape shape = shapeOf(shortDateFormat());
     if (shape.separator.isNull() || shape.separator.unicode() > 0xFF)
-        notADate(text);
-    const char sep = toCp1252(QString(shape.separator)).front();
+        notADate(typed);
+    const char sep = Cp1252::fromQString(QString(shape.separator))[0];
+    const std::string_view text = typed.view();
 
     size_t pos = 0;
     auto skipBlanks = [&] {
@@ -247,13 +236,13 @@ QDate strToDate(const std::string& text, int currentYear)
     int n[3] = {0, 0, 0};
     int len[3] = {0, 0, 0};
     if (!scanNumber(n[0], len[0]) || !scanSeparator() || !scanNumber(n[1], len[1]))
-        notADate(text);
+        notADate(typed);
     int count = 2;
     {
         const size_t before = pos;
         if (scanSeparator()) {
             if (!scanNumber(n[2], len[2]))
-                notADate(text);
+                notADate(typed);
             count = 3;
         } else {
             pos = before;
@@ -261,7 +250,7 @@ QDate strToDate(const std::string& text, int currentYear)
     }
     skipBlanks();
     if (pos != text.size())
-        notADate(text);
+        notADate(typed);
 
     int y = currentYear, m = 0, d = 0, yearDigits = 4;
     if (count == 2) {
@@ -286,7 +275,7 @@ QDate strToDate(const std::string& text, int currentYear)
         }
     }
     if (y < 1 || y > 9999 || !QDate::isValid(y, m, d))
-        notADate(text);
+        notADate(typed);
     return QDate(y, m, d);
 }
 

@@ -106,7 +106,7 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
     ClientDataSet* ds = dataSet();
     if (!f || !ds || !ds->active() || index.row() >= ds->recordCount())
         return {};
-    return plat::text::fromCp1252(ds->textAt(index.row(), f->index()));
+    return ds->textAt(index.row(), f->index()).toQString();
 }
 
 bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -117,7 +117,7 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
     ClientDataSet* ds = dataSet();
     if (!f || !ds || !ds->active())
         return false;
-    const std::string text = plat::text::toCp1252(value.toString());
+    const plat::text::Cp1252 text = plat::text::Cp1252::fromQString(value.toString());
     auto write = [&] {
         if (ds->currentRow() != index.row())
             ds->moveTo(index.row());
@@ -154,8 +154,8 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
     if (!c.title.isEmpty())
         return c.title;
     if (Field* f = fieldOf(section))
-        return plat::text::fromCp1252(f->displayName());
-    return plat::text::fromCp1252(c.fieldName);
+        return f->displayName().toQString();
+    return c.fieldName.toQString();
 }
 
 Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const

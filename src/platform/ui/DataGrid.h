@@ -9,10 +9,10 @@
 #include <QTableView>
 #include <exception>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/data/DataSource.h"
+#include "platform/text/Cp1252.h"
 
 namespace plat::data {
 class ClientDataSet;
@@ -24,7 +24,7 @@ namespace plat::ui {
 class DataGrid;
 
 struct GridColumn {
-    std::string fieldName;
+    plat::text::Cp1252 fieldName;
     QString title;      // empty: the field's display name
     int width = -1;     // pixels; -1: the default width of its field
 };

@@ -132,10 +132,10 @@ void DatePicker::acceptEntry()
     setSelectedSection(sectionAt(0));
     // Read as the short date format reads everywhere else (a two-digit year, two numbers
     // for a day of this year); a date the picker cannot hold is no date either.
-    const std::string bytes = plat::text::toCp1252(typed);
-    const QDate date = plat::text::strToDate(bytes);
+    const plat::text::Cp1252 text = plat::text::Cp1252::fromQString(typed);
+    const QDate date = plat::text::strToDate(text);
     if (date < minimumDate() || date > maximumDate())
-        throw std::runtime_error("'" + bytes + "' is not a valid date");
+        throw std::runtime_error(("'" + text + "' is not a valid date").bytes());
     setDate(date);
     setSelectedSection(sectionAt(0));
 }

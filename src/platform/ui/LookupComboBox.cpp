@@ -1,7 +1,6 @@
 #include "platform/ui/LookupComboBox.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "platform/text/Text.h"
 #include "platform/ui/ErrorGuard.h"
 
 namespace plat::ui {
@@ -21,21 +20,21 @@ void LookupComboBox::setListSource(plat::data::DataSource* source)
     refreshList();
 }
 
-void LookupComboBox::setKeyField(const std::string& name)
+void LookupComboBox::setKeyField(const plat::text::Cp1252& name)
 {
     keyField_ = name;
     refreshList();
 }
 
-void LookupComboBox::setListField(const std::string& name)
+void LookupComboBox::setListField(const plat::text::Cp1252& name)
 {
     listField_ = name;
     refreshList();
 }
 
-std::string LookupComboBox::text() const
+plat::text::Cp1252 LookupComboBox::text() const
 {
-    return currentIndex() < 0 ? std::string() : plat::text::toCp1252(currentText());
+    return currentIndex() < 0 ? plat::text::Cp1252() : plat::text::Cp1252::fromQString(currentText());
 }
 
 // Reads the rows by position so that filling the list leaves the dataset's cursor alone.
@@ -52,7 +51,7 @@ void LookupComboBox::refreshList()
         const int rows = ds->recordCount();
         for (int r = 0; r < rows; ++r) {
             keys_.push_back(ds->textAt(r, key->index()));
-            addItem(plat::text::fromCp1252(ds->textAt(r, list->index())));
+            addItem(ds->textAt(r, list->index()).toQString());
             if (chosen < 0 && !keyValue_.empty() && keys_.back() == keyValue_)
                 chosen = r;
         }
@@ -63,7 +62,7 @@ void LookupComboBox::refreshList()
     filling_ = false;
 }
 
-bool LookupComboBox::setKeyValue(const std::string& key)
+bool LookupComboBox::setKeyValue(const plat::text::Cp1252& key)
 {
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         if (keys_[i] == key) {
@@ -80,7 +79,7 @@ void LookupComboBox::choose(int index)
 {
     if (filling_ || index < 0 || index >= static_cast<int>(keys_.size()))
         return;
-    const std::string key = keys_[static_cast<std::size_t>(index)];
+    const plat::text::Cp1252 key = keys_[static_cast<std::size_t>(index)];
     guarded([&] {
         plat::data::ClientDataSet* ds = linkedSource() ? linkedSource()->dataSet() : nullptr;
         if (ds && ds->active() && !ds->locate(keyField_, key))

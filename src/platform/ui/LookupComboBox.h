@@ -3,10 +3,10 @@
 // choosing an item makes that row the dataset's current row and keeps its key. It is
 // bound to no data field and writes nothing.
 #include <QComboBox>
-#include <string>
 #include <vector>
 
 #include "platform/data/DataSource.h"
+#include "platform/text/Cp1252.h"
 
 namespace plat::ui {
 
@@ -17,17 +17,17 @@ public:
 
     void setListSource(plat::data::DataSource* source);
     plat::data::DataSource* listSource() const { return linkedSource(); }
-    void setKeyField(const std::string& name);
-    const std::string& keyField() const { return keyField_; }
-    void setListField(const std::string& name);
-    const std::string& listField() const { return listField_; }
+    void setKeyField(const plat::text::Cp1252& name);
+    const plat::text::Cp1252& keyField() const { return keyField_; }
+    void setListField(const plat::text::Cp1252& name);
+    const plat::text::Cp1252& listField() const { return listField_; }
 
-    // The shown text as Windows-1252 bytes ("" when nothing is chosen).
-    std::string text() const;
+    // The shown text in the database's code page ("" when nothing is chosen).
+    plat::text::Cp1252 text() const;
     // The chosen row's key as its field text ("" when nothing is chosen).
-    const std::string& keyValue() const { return keyValue_; }
+    const plat::text::Cp1252& keyValue() const { return keyValue_; }
     // Chooses the row whose key reads `key`; false and nothing chosen when none does.
-    bool setKeyValue(const std::string& key);
+    bool setKeyValue(const plat::text::Cp1252& key);
     // Rebuilds the list from the dataset.
     void refreshList();
 
@@ -38,10 +38,10 @@ public:
 private:
     void choose(int index);
 
-    std::string keyField_;
-    std::string listField_;
-    std::string keyValue_;
-    std::vector<std::string> keys_;
+    plat::text::Cp1252 keyField_;
+    plat::text::Cp1252 listField_;
+    plat::text::Cp1252 keyValue_;
+    std::vector<plat::text::Cp1252> keys_;
     bool filling_ = false;
 };
 

@@ -27,7 +27,7 @@ TEST_F(DataTest, LocateMatchesWholeValueWithCaseAndLiteralAsterisk)
     EXPECT_EQ(c.CPuntosPTVT_NOM.asString(), "caja a");
 }
 
-static std::string filterFor(const QDate& d)
+static plat::text::Cp1252 filterFor(const QDate& d)
 {
     return "AJCI_FECINI = " + plat::text::quotedStr(plat::text::dateToStr(d));
 }
@@ -60,8 +60,8 @@ TEST_F(DataTest, DateFormatThatDoesNotReadBackFailsAtOpenOrAtSettingTheFilter)
 {
     auto& c = components();
     plat::text::setShortDateFormatOverride("dd MMMM yyyy");
-    const std::string text = plat::text::dateToStr(QDate(2003, 1, 20));
-    const std::string expected = "'" + text + "' is not a valid date";
+    const plat::text::Cp1252 text = plat::text::dateToStr(QDate(2003, 1, 20));
+    const plat::text::Cp1252 expected = "'" + text + "' is not a valid date";
 
     c.CAjuste.setFilter(filterFor(QDate(2003, 1, 20)));   // closed: only stored
     c.CAjuste.setFiltered(true);

@@ -22,13 +22,13 @@ protected:
     }
 
     // Statements through isql only work before this process attaches (embedded locking).
-    void prepare(const std::string& sql) { db->runIsql(sql); }
+    void prepare(const plat::text::Cp1252& sql) { db->runIsql(sql); }
 
     pos::db::DataComponents& components()
     {
         if (!dc) {
             dc = std::make_unique<pos::db::DataComponents>(
-                pos::db::TarnixPresets{db->path(), db->user(), db->password()});
+                pos::db::TarnixPresets{db->database(), db->user(), db->password()});
         }
         return *dc;
     }
@@ -42,19 +42,19 @@ protected:
         return c;
     }
 
-    std::int64_t count(const std::string& where)
+    std::int64_t count(const plat::text::Cp1252& where)
     {
         auto rs = components().Tarnix->select("select count(*) from AJUSTE_CIERRE " + where);
         return rs.rows.at(0).at(0).number;
     }
 
     template <class F>
-    static std::string errorOf(F&& f)
+    static plat::text::Cp1252 errorOf(F&& f)
     {
         try {
             f();
         } catch (const std::exception& e) {
-            return e.what();
+            return plat::text::Cp1252::fromBytes(std::string_view(e.what()));
         }
         return "(no error)";
     }

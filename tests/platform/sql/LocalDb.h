@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include "support/CompanyDb.h"
+
 namespace sqltest {
 
 class LocalDb {
@@ -28,6 +30,8 @@ public:
     }
     bool ok() const { return ok_; }
     const std::string& path() const { return path_; }
+    // The path as the connection's Database parameter takes it.
+    plat::text::Cp1252 database() const { return postest::connectionText(path_); }
     std::string log() const
     {
         std::ifstream in(dir_.path().toStdString() + "/isql.log");
@@ -42,10 +46,10 @@ private:
 
 // The loopback server's settings, or empty when the run has none.
 struct ServerEnv {
-    std::string server, user, password;
+    plat::text::Cp1252 server, user, password;
     static ServerEnv get()
     {
-        auto env = [](const char* n) { const char* v = std::getenv(n); return std::string(v ? v : ""); };
+        auto env = [](const char* n) { const char* v = std::getenv(n); return postest::connectionText(v ? v : ""); };
         return {env("FB_TEST_SERVER"), env("FB_TEST_USER"), env("FB_TEST_PASSWORD")};
     }
     bool present() const { return !server.empty(); }

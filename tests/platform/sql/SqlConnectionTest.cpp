@@ -13,6 +13,7 @@
 #include "support/TestServer.h"
 
 using namespace plat::sql;
+using plat::text::Cp1252;
 using sqltest::LocalDb;
 
 namespace {
@@ -41,8 +42,8 @@ end^
 set term ;^
 )";
 
-void useParams(SqlConnection& c, const std::string& database, const std::string& user = "SYSDBA",
-               const std::string& password = "")
+void useParams(SqlConnection& c, const Cp1252& database, const Cp1252& user = "SYSDBA",
+               const Cp1252& password = "")
 {
     c.params = plat::text::NameValueList({
         "DriverName=Interbase", "BlobSize=-1", "CommitRetain=False", "Database=" + database,
@@ -56,7 +57,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(db.ok()) << db.log();
-        useParams(conn, db.path());
+        useParams(conn, db.database());
     }
     LocalDb db{kSchema};
     SqlConnection conn{"Test"};
@@ -104,7 +105,7 @@ TEST_F(SqlConnectionTest, SelectGivesKindsNamesAndNulls)
 
 TEST_F(SqlConnectionTest, BoundParametersOfEveryKindRoundTrip)
 {
-    const std::string bytes = "Contabilizaci\xF3n \xE1\xF1";
+    const Cp1252 bytes = "Contabilizaci\xF3n \xE1\xF1";
     const auto inserted = conn.execute(
         "insert into item (id, code, name, sale_day, amount, big) values (?, ?, ?, ?, ?, ?)",
         {Value::ofInt(3), Value::nullOf(Kind::Text), Value::ofText(bytes),
@@ -195,20 +196,20 @@ TEST_F(SqlConnectionTest, ExplicitTransactionRollsBackAndCommits)
 // refused one row. The next transaction prepares afresh.
 TEST_F(SqlConnectionTest, StatementsInATransactionArePreparedOncePerText)
 {
-    static std::map<std::string, int> prepares;
+    static std::map<Cp1252, int> prepares;
     prepares.clear();
-    FirebirdSession::statementPrepared = [](const std::string& sql) { ++prepares[sql]; };
+    FirebirdSession::statementPrepared = [](const Cp1252& sql) { ++prepares[sql]; };
     struct Reset {
         ~Reset() { FirebirdSession::statementPrepared = nullptr; }
     } reset;
 
-    const std::string insert = "insert into item (id, name) values (?, ?)";
+    const Cp1252 insert = "insert into item (id, name) values (?, ?)";
     auto save = [&](std::vector<int> ids) {
         conn.startTransaction();
         for (int id : ids) {
             conn.execute("SAVEPOINT CDS_CHANGE");
             try {
-                conn.execute(insert, {Value::ofInt(id), Value::ofText("row " + std::to_string(id))});
+                conn.execute(insert, {Value::ofInt(id), Value::ofText("row " + Cp1252::number(id))});
             } catch (const SqlError&) {
                 conn.execute("ROLLBACK TO SAVEPOINT CDS_CHANGE");
             }
@@ -217,14 +218,14 @@ TEST_F(SqlConnectionTest, StatementsInATransactionArePreparedOncePerText)
         conn.commit();
     };
     save({10, 11, 2, 12, 13});   // 2 is taken: the server refuses it
-    EXPECT_EQ(prepares, (std::map<std::string, int>{{"SAVEPOINT CDS_CHANGE", 1},
+    EXPECT_EQ(prepares, (std::map<Cp1252, int>{{"SAVEPOINT CDS_CHANGE", 1},
                                                     {insert, 1},
                                                     {"ROLLBACK TO SAVEPOINT CDS_CHANGE", 1},
                                                     {"RELEASE SAVEPOINT CDS_CHANGE ONLY", 1}}));
     const ResultSet saved = conn.select("select id, name from item where id >= 10 order by id");
     ASSERT_EQ(saved.rows.size(), 4u);
     for (const auto& row : saved.rows)
-        EXPECT_EQ(row[1].text, "row " + std::to_string(row[0].number));
+        EXPECT_EQ(row[1].text, "row " + Cp1252::number(row[0].number));
 
     prepares.clear();
     save({14});
@@ -233,7 +234,7 @@ TEST_F(SqlConnectionTest, StatementsInATransactionArePreparedOncePerText)
 
 TEST_F(SqlConnectionTest, DatabasePathIsTrimmedOfBlanksAndControls)
 {
-    useParams(conn, " \t\x01" + db.path() + " \r\n");
+    useParams(conn, " \t\x01" + db.database() + " \r\n");
     EXPECT_NO_THROW(conn.setConnected(true));
     EXPECT_TRUE(conn.connected());
 }
@@ -249,10 +250,12 @@ TEST_F(SqlConnectionTest, OpenFailuresLeaveTheConnectionClosed)
 {
     struct Case {
         const char* what;
-        std::string vendorLib, database, expected;
+        std::filesystem::path vendorLib;
+        Cp1252 database;
+        std::string expected;
     } cases[] = {
         {"missing file", "libfbclient.so.2", "/tmp/no/such/dir/tarnix.fdb", "/tmp/no/such/dir/tarnix.fdb"},
-        {"missing client library", "libno-such-client.so", db.path(), "libno-such-client.so"},
+        {"missing client library", "libno-such-client.so", db.database(), "libno-such-client.so"},
     };
     for (const auto& c : cases) {
         SqlConnection x("X");
@@ -274,7 +277,7 @@ TEST_F(SqlConnectionTest, OpenFailuresLeaveTheConnectionClosed)
 TEST_F(SqlConnectionTest, NoWaitMeetsALockAtOnce)
 {
     SqlConnection other("Other");
-    useParams(other, db.path());
+    useParams(other, db.database());
     other.params.setValue("WaitOnLocks", "False");
     conn.startTransaction();
     conn.execute("update item set name = 'locked' where id = 1");
@@ -298,11 +301,11 @@ protected:
         env = sqltest::ServerEnv::get();
         POS_REQUIRE_TEST_SERVER();
         ASSERT_TRUE(db.ok()) << db.log();
-        remote = env.server + ":" + db.path();
+        remote = env.server + ":" + db.database();
     }
     sqltest::ServerEnv env;
     LocalDb db{kSchema};
-    std::string remote;
+    Cp1252 remote;
 };
 
 TEST_F(ServerTest, OpensThroughTheServer)
@@ -317,8 +320,8 @@ TEST_F(ServerTest, OpensThroughTheServer)
 
 TEST_F(ServerTest, WrongPasswordIsRefusedWithoutShowingIt)
 {
-    const std::string wrong = "Wr0ng-Secret=;x";
-    for (const std::string& name : {std::string("Password"), std::string("password")}) {
+    const Cp1252 wrong = "Wr0ng-Secret=;x";
+    for (const Cp1252& name : {Cp1252("Password"), Cp1252("password")}) {
         SqlConnection c("Remote");
         useParams(c, remote, env.user, env.password);
         c.params.setValue(name, wrong);
@@ -328,7 +331,7 @@ TEST_F(ServerTest, WrongPasswordIsRefusedWithoutShowingIt)
         } catch (const SqlError& e) {
             const std::string text = e.what();
             EXPECT_NE(text.find("user name and password are not defined"), std::string::npos) << text;
-            EXPECT_EQ(text.find(wrong), std::string::npos) << text;
+            EXPECT_EQ(text.find(wrong.bytes()), std::string::npos) << text;
         }
         EXPECT_FALSE(c.connected());
     }
@@ -354,11 +357,11 @@ TEST_F(ServerTest, LostConnectionIsReportedAndCanBeClosed)
 // deletes it from the monitoring table), or the server dies and comes back.
 struct Loss {
     const char* what;
-    std::string database, user, password;
+    Cp1252 database, user, password;
     std::function<void(SqlConnection& victim)> lose;
 };
 
-Loss shutDownByAdmin(const std::string& database, const std::string& user, const std::string& password)
+Loss shutDownByAdmin(const Cp1252& database, const Cp1252& user, const Cp1252& password)
 {
     return {"attachment shut down", database, user, password, [=](SqlConnection&) {
                 SqlConnection admin("Admin");
@@ -431,7 +434,7 @@ void checkLosses(const Loss& loss)
 
 TEST_F(SqlConnectionTest, LostConnectionsCloseAndOpenAgain)
 {
-    checkLosses(shutDownByAdmin(db.path(), "SYSDBA", ""));
+    checkLosses(shutDownByAdmin(db.database(), "SYSDBA", ""));
 }
 
 TEST(LostConnection, ServerKilledAndRestarted)
@@ -441,10 +444,10 @@ TEST(LostConnection, ServerKilledAndRestarted)
     ASSERT_TRUE(db.ok()) << db.log();
     postest::PrivateServer server;
     const auto& login = server.login();
-    const std::string remote = login.server + ":" + db.path();
-    checkLosses({"server killed", remote, login.user, login.password,
+    const Cp1252 remote = postest::connectionText(login.server + ":" + db.path());
+    checkLosses({"server killed", remote, postest::connectionText(login.user), postest::connectionText(login.password),
                  [&](SqlConnection&) { server.killAndRestart(); }});
-    checkLosses(shutDownByAdmin(remote, login.user, login.password));
+    checkLosses(shutDownByAdmin(remote, postest::connectionText(login.user), postest::connectionText(login.password)));
 }
 
 // ---- what the client library is handed -------------------------------------------
@@ -456,13 +459,13 @@ TEST(AttachText, AccentedPathsOpen)
 {
     LocalDb db{kSchema, "a\u00f1o/Compa\u00f1\u00eda"};
     ASSERT_TRUE(db.ok()) << db.log();
-    const std::string path = plat::text::toCp1252(QString::fromStdString(db.path()));
-    const std::string folder = path.substr(0, path.rfind('/'));
-    ASSERT_NE(folder.find("a\xF1o/Compa\xF1\xED" "a"), std::string::npos) << folder;
+    const Cp1252 path = db.database();
+    const Cp1252 folder = Cp1252::fromBytes(path.view().substr(0, path.view().rfind('/')));
+    ASSERT_NE(folder.bytes().find("a\xF1o/Compa\xF1\xED" "a"), std::string::npos) << folder;
     const auto env = sqltest::ServerEnv::get();
     struct Case {
         const char* what;
-        std::string prefix, user, password;
+        Cp1252 prefix, user, password;
     };
     std::vector<Case> cases{{"embedded", "", "SYSDBA", ""}};
     if (postest::serverCasesRun())
@@ -481,7 +484,7 @@ TEST(AttachText, AccentedPathsOpen)
             c.setConnected(true);
             ADD_FAILURE() << k.what << ": a missing file opened";
         } catch (const SqlError& e) {
-            EXPECT_NE(std::string(e.what()).find(folder + "/falta.fdb"), std::string::npos) << k.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find((folder + "/falta.fdb").bytes()), std::string::npos) << k.what << ": " << e.what();
         }
     }
 }
@@ -502,17 +505,17 @@ TEST(AttachText, NoCopyOfThePasswordIsLeftInTheParameters)
 
     LocalDb db{kSchema};
     ASSERT_TRUE(db.ok()) << db.log();
-    const std::string secret = "Clave-Secreta-\xF1-7781";
+    const Cp1252 secret = "Clave-Secreta-\xF1-7781";
     const auto env = sqltest::ServerEnv::get();
     struct Case {
         const char* what;
-        std::string database, user;
+        Cp1252 database, user;
         bool opens;
     };
-    std::vector<Case> cases{{"embedded, opens", db.path(), "SYSDBA", true},
-                            {"embedded, no such file", db.path() + ".missing", "SYSDBA", false}};
+    std::vector<Case> cases{{"embedded, opens", db.database(), "SYSDBA", true},
+                            {"embedded, no such file", db.database() + ".missing", "SYSDBA", false}};
     if (postest::serverCasesRun())
-        cases.push_back({"server, wrong password", env.server + ":" + db.path(), env.user, false});
+        cases.push_back({"server, wrong password", env.server + ":" + db.database(), env.user, false});
     for (const Case& k : cases) {
         calls = 0;
         released.clear();

@@ -41,3 +41,15 @@ TEST(Cp1252, JoinsAndComparesAsBytes)
     EXPECT_LT(Cp1252("a"), Cp1252("b"));
     EXPECT_NE(Cp1252("\xF3"), Cp1252("\xD3"));
 }
+
+TEST(Cp1252, WipeOverwritesTheSecretWhereItLay)
+{
+    Cp1252 secret = "Clave-Secreta-\xF1-7781-long-enough-to-live-on-the-heap";
+    const char* where = secret.c_str();
+    const std::size_t size = secret.size();
+    secret.wipe();
+    EXPECT_TRUE(secret.empty());
+    // Clearing keeps the buffer, so the bytes it held can still be looked at.
+    EXPECT_EQ(secret.c_str(), where);
+    EXPECT_EQ(std::string(where, size), std::string(size, '\0'));
+}

@@ -2,9 +2,9 @@
 
 #include "platform/text/NameValueList.h"
 
-#include <string>
 #include <vector>
 
+using plat::text::Cp1252;
 using plat::text::NameValueList;
 
 namespace {
@@ -13,10 +13,10 @@ TEST(NameValueList, LookupAndSetterRules)
 {
     struct Case {
         const char* what;
-        std::vector<std::string> before;
+        std::vector<Cp1252> before;
         const char* name;
         const char* value;
-        std::vector<std::string> after;
+        std::vector<Cp1252> after;
     } cases[] = {
         {"replaces in place with the name as given", {"A=1", "Password=old", "B=2"}, "password", "new",
          {"A=1", "password=new", "B=2"}},

@@ -21,7 +21,7 @@ protected:
 
 TEST(QuotedStr, DoublesInnerQuotesAndWraps)
 {
-    const std::pair<std::string, std::string> cases[] = {
+    const std::pair<Cp1252, Cp1252> cases[] = {
         {"", "''"},
         {"PV01", "'PV01'"},
         {"A'1", "'A''1'"},
@@ -151,7 +151,7 @@ TEST_F(ShortDateFormat, TwoDigitYearWindowFollowsTheCurrentYear)
     EXPECT_EQ(strToDate("01/01/49", 2099), QDate(2049, 1, 1));
     EXPECT_EQ(strToDate("01/01/48", 2099), QDate(2148, 1, 1));
     const int now = QDate::currentDate().year();
-    EXPECT_EQ(strToDate("01/01/" + std::to_string(now % 100)), QDate(now, 1, 1));
+    EXPECT_EQ(strToDate("01/01/" + Cp1252::number(now % 100)), QDate(now, 1, 1));
 }
 
 TEST_F(ShortDateFormat, WhatDateToStrWritesReadsBack)

@@ -308,6 +308,27 @@ TEST_F(DataWidgetTest, LookupPickerListsTheRowsAndChoosingOneMovesTheDataset)
     EXPECT_EQ(pto->text(), "");
 }
 
+// The grid is where the database's Windows-1252 letters meet the screen's: shown as the
+// same characters, and what the operator types reaches the field in the database's bytes.
+TEST_F(DataWidgetTest, GridShowsAndWritesAccentedTextInTheDatabasesCodePage)
+{
+    auto* grid = new DataGrid(window.get());
+    grid->setColumns({{"PTVT_NOM", {}, -1}});
+    grid->setDataSource(&dc->DPuntos);
+    dc->CPuntos.open();
+    showWindow();
+    QAbstractItemModel* model = grid->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->index(2, 0).data().toString(), QString::fromUtf8("Almac\u00e9n Sur"));
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("PTVT_NOM"));
+
+    EXPECT_TRUE(model->setData(model->index(2, 0), QString::fromUtf8("Dep\u00f3sito \u00d1u \u20ac"), Qt::EditRole));
+    EXPECT_EQ(dc->CPuntosPTVT_NOM.asString(), "Dep\xF3sito \xD1u \x80");
+    EXPECT_EQ(model->index(2, 0).data().toString(), QString::fromUtf8("Dep\u00f3sito \u00d1u \u20ac"));
+    dc->CPuntos.cancel();
+    EXPECT_TRUE(boxes.empty()) << boxes.lastText();
+}
+
 // The window's data components go before its widgets: each control lets go of its source
 // by itself and shows nothing, with nobody detaching it.
 TEST_F(DataWidgetTest, ControlsOutlivingTheirDataComponentsAreLeftEmpty)
