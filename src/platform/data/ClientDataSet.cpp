@@ -581,10 +581,18 @@ void ClientDataSet::startInsert(bool atEnd)
 void ClientDataSet::post()
 {
     checkActive();
+    if (takePendingEdit())
+        postRow();
+}
+
+// True when a row is being edited or inserted, once the controls have written into it
+// what they still hold typed.
+bool ClientDataSet::takePendingEdit()
+{
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
-        return;
+        return false;
     sources_.forEach([](DataSource& s) { s.notifyUpdateData(); });
-    postRow();
+    return true;
 }
 
 // Posts the row in edit or insert state once the controls have written their pending text.
@@ -644,9 +652,8 @@ void ClientDataSet::cancel()
 void ClientDataSet::checkBrowseMode()
 {
     checkActive();
-    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    if (!takePendingEdit())
         return;
-    sources_.forEach([](DataSource& s) { s.notifyUpdateData(); });
     if (modified_)
         postRow();
     else

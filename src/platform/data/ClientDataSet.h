@@ -130,6 +130,7 @@ private:
     void checkActive() const;
     void checkBrowseForMove();
     void startInsert(bool atEnd);
+    bool takePendingEdit();
     void postRow();
     [[noreturn]] void fail(const plat::text::Cp1252& message) const;
     void addField(Field* f);
