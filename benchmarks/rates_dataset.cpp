@@ -18,6 +18,7 @@
 
 #include "IsqlClock.h"
 #include "db/DataComponents.h"
+#include "db/Statements.h"
 #include "platform/text/Text.h"
 #include "support/CompanyDb.h"
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv)
 
     const QDate day = QDate(2020, 1, 1).addDays(500);
     t = Clock::now();
-    c.CAjuste.setFilter("AJCI_FECINI = " + plat::text::quotedStr(plat::text::dateToStr(day)));
+    c.CAjuste.setFilter(pos::db::ratesOfDay(day));
     c.CAjuste.setFiltered(true);
     const double filterMs = msSince(t);
     const int shown = c.CAjuste.recordCount();

@@ -72,4 +72,9 @@ Cp1252 errorListing(const Cp1252& interfaceName, int error)
     return text;
 }
 
+Cp1252 ratesOfDay(const QDate& day)
+{
+    return "AJCI_FECINI = " + plat::text::quotedStr(plat::text::dateToStr(day));
+}
+
 } // namespace pos::db

@@ -55,4 +55,8 @@ plat::text::Cp1252 sqlcontabiliza(const QDate& date, const PointOfSaleKey& point
 // one of document type 31, each labelled with the interface name. Called with error > 0.
 plat::text::Cp1252 errorListing(const plat::text::Cp1252& interfaceName, int error);
 
+// The rates editor's filter on CAjuste: the rates that start on the day, its constant in
+// the short date format, which is how the dataset's filter reads a date.
+plat::text::Cp1252 ratesOfDay(const QDate& day);
+
 } // namespace pos::db

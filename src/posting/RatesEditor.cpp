@@ -6,6 +6,7 @@
 #include "posting/Tfquellar.h"
 #include "ui_fquellar.h"
 
+#include "db/Statements.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageBox.h"
@@ -40,7 +41,7 @@ QString shownDay(const QDate& day)
 void Tfquellar::openRatesEditor()
 {
     const QDate day = m_ui->EFecIni->date();
-    m_data.CAjuste.setFilter("AJCI_FECINI = " + plat::text::quotedStr(plat::text::dateToStr(day)));
+    m_data.CAjuste.setFilter(pos::db::ratesOfDay(day));
     m_data.CAjuste.setFiltered(true);
     if (!m_data.CAjuste.active()) {
         m_data.CAjuste.open();

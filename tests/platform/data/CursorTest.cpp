@@ -1,6 +1,8 @@
 // Locate, the date filter, and the rates editor's delete-then-insert on a filtered view.
 #include "DataFixture.h"
 
+#include "db/Statements.h"
+
 using datatest::DataTest;
 
 TEST_F(DataTest, LocateMatchesWholeValueWithCaseAndLiteralAsterisk)
@@ -27,11 +29,6 @@ TEST_F(DataTest, LocateMatchesWholeValueWithCaseAndLiteralAsterisk)
     EXPECT_EQ(c.CPuntosPTVT_NOM.asString(), "caja a");
 }
 
-static plat::text::Cp1252 filterFor(const QDate& d)
-{
-    return "AJCI_FECINI = " + plat::text::quotedStr(plat::text::dateToStr(d));
-}
-
 TEST_F(DataTest, DateFilterReadsTheConstantInTheShortDateFormat)
 {
     auto& c = components();
@@ -39,14 +36,14 @@ TEST_F(DataTest, DateFilterReadsTheConstantInTheShortDateFormat)
         SCOPED_TRACE(format);
         plat::text::setShortDateFormatOverride(QString::fromLatin1(format));
         c.CAjuste.close();
-        c.CAjuste.setFilter(filterFor(QDate(2003, 1, 20)));
+        c.CAjuste.setFilter(pos::db::ratesOfDay(QDate(2003, 1, 20)));
         c.CAjuste.setFiltered(true);
         c.CAjuste.open();
         EXPECT_EQ(c.CAjuste.recordCount(), 2);
         EXPECT_EQ(c.CAjusteAJCI_FECINI.asDate(), QDate(2003, 1, 20));
         // Refiltering an open dataset moves to the first row of the new view.
         c.CAjuste.last();
-        c.CAjuste.setFilter(filterFor(QDate(2026, 12, 12)));
+        c.CAjuste.setFilter(pos::db::ratesOfDay(QDate(2026, 12, 12)));
         EXPECT_EQ(c.CAjuste.recordCount(), 3);
         EXPECT_EQ(c.CAjuste.currentRow(), 0);
         EXPECT_FALSE(c.CAjuste.eof());
@@ -63,14 +60,14 @@ TEST_F(DataTest, DateFormatThatDoesNotReadBackFailsAtOpenOrAtSettingTheFilter)
     const plat::text::Cp1252 text = plat::text::dateToStr(QDate(2003, 1, 20));
     const plat::text::Cp1252 expected = "'" + text + "' is not a valid date";
 
-    c.CAjuste.setFilter(filterFor(QDate(2003, 1, 20)));   // closed: only stored
+    c.CAjuste.setFilter(pos::db::ratesOfDay(QDate(2003, 1, 20)));   // closed: only stored
     c.CAjuste.setFiltered(true);
     EXPECT_EQ(errorOf([&] { c.CAjuste.open(); }), expected);
     EXPECT_FALSE(c.CAjuste.active());
 
     c.CAjuste.setFilter("");
     c.CAjuste.open();
-    EXPECT_EQ(errorOf([&] { c.CAjuste.setFilter(filterFor(QDate(2003, 1, 20))); }), expected);
+    EXPECT_EQ(errorOf([&] { c.CAjuste.setFilter(pos::db::ratesOfDay(QDate(2003, 1, 20))); }), expected);
     EXPECT_THROW(c.CAjuste.setFilter("AJCI_FECINI > '1'"), plat::data::DatabaseError);
 }
 
@@ -80,7 +77,7 @@ TEST_F(DataTest, DeleteThenInsertInFilteredViewAndApply)
     plat::text::setShortDateFormatOverride("dd/MM/yyyy");
     auto& c = components();
     const QDate day(2026, 12, 12);
-    c.CAjuste.setFilter(filterFor(day));
+    c.CAjuste.setFilter(pos::db::ratesOfDay(day));
     c.CAjuste.setFiltered(true);
     c.CAjuste.open();
     int deleted = 0;
