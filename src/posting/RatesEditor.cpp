@@ -101,8 +101,11 @@ void Tfquellar::saveAndCloseRates()
 
 void Tfquellar::saveRatesBeforeRun()
 {
-    m_ui->AdvPanel1->setVisible(false);
+    // Saved before the editor hides: a save that fails (the connection lost, a typed value
+    // refused) leaves it shown with its changes, so the next F2 saves them before its run
+    // instead of running without them.
     m_data.CAjuste.applyUpdates(-1);
+    m_ui->AdvPanel1->setVisible(false);
     if (m_data.CAjuste.lastRefusalCount() == 0)
         return;
     // What was accepted is committed. The refused changes go with the dataset, so that no

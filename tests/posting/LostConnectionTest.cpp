@@ -62,6 +62,24 @@ TEST(LostConnection, F2AndF5ConnectAgainAfterTheServerCameBack)
     EXPECT_EQ(rowsOf(*openDirect(db), "select AJCI_PORC from AJUSTE_CIERRE where AJCI_FECINI = "
                                       "date '2003-01-20' order by AJCI_PORC"),
               (Rows{{"0"}, {"50000"}, {"190000"}}));
+
+    // F2 with a rate edited in the editor: the save meets the dead connection and the
+    // editor stays with the change, so the next F2 saves it, then runs.
+    w.setDate(2026, 12, 13);
+    w.press(Qt::Key_F5);
+    ASSERT_TRUE(editorShown());
+    w->data().CAjuste.edit();
+    w->data().CAjusteAJCI_PORC.setAsCurrency(70000);
+    server.killAndRestart();
+    w.press(Qt::Key_F2);
+    oneError("F2 save");
+    EXPECT_TRUE(editorShown());
+    w.press(Qt::Key_F2);
+    EXPECT_EQ(w.boxes.texts(), QStringList{texts::kVoucherGenerated});
+    EXPECT_FALSE(editorShown());
+    EXPECT_EQ(rowsOf(*openDirect(db), "select AJCI_PORC from AJUSTE_CIERRE where AJCI_FECINI = "
+                                      "date '2026-12-13' order by AJCI_PORC"),
+              (Rows{{"0"}, {"70000"}, {"190000"}}));
 }
 
 } // namespace
