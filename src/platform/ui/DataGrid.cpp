@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -40,6 +41,34 @@ int displayChars(const Field& f)
     }
     return 10;
 }
+
+// Enter in a cell's editor, where the grid takes it for Tab: the text is committed and the
+// editor closed at once, as Tab does. Qt's own delegate would commit and close it later,
+// from a queued call, while the key went on to the grid, which moves to the next cell and
+// closes the same editor a second time.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && grid_->enterAsTab() && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    DataGrid* grid_;
+};
 
 } // namespace
 
@@ -118,26 +147,22 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!f || !ds || !ds->active())
         return false;
     const plat::text::Cp1252 text = plat::text::Cp1252::fromQString(value.toString());
-    auto write = [&] {
+    // A refusal is not shown from here: the grid is inside Qt's commit of the editor, and a
+    // box's event loop would let Qt delete the editor it still holds. The grid says it once
+    // the commit is over, or hands it to the dataset that asked for the text (a save).
+    try {
         if (ds->currentRow() != index.row())
             ds->moveTo(index.row());
         // An unchanged cell starts no edit of the row.
         if (!editing(ds) && ds->textAt(index.row(), f->index()) == text)
-            return;
+            return true;
         if (!linkedSource()->edit())
-            return;
+            return false;
         if (f->asString() != text)
             f->setAsString(text);
-    };
-    if (!grid_->inFinish_)
-        return guarded(write);
-    // The dataset asked for the pending text (a post or a save): a refusal goes back to it,
-    // so that the save stops instead of going on without the typed value.
-    try {
-        write();
         return true;
     } catch (...) {
-        grid_->finishError_ = std::current_exception();
+        grid_->refusal_ = std::current_exception();
         return false;
     }
 }
@@ -205,6 +230,7 @@ void DataGridModel::updateData() { grid_->finishCurrentEdit(); }
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<DataGridModel>(this))
 {
     setModel(model_.get());
+    setItemDelegate(new CellDelegate(this));
     setUpIndicatorColumn(this);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -383,7 +409,7 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     // Leaving the row finishes its edit; a row that cannot be posted keeps the cursor,
     // and the grid goes back to it.
     const int target = current.row();
-    if (!guarded([&] { ds->moveTo(target); }))
+    if (!guardedLater(this, [&] { ds->moveTo(target); }))
         syncFromDataSet();
 }
 
@@ -398,7 +424,7 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
         if (!ds || !src || !ds->active())
             return false;
         bool ok = false;
-        if (!guarded([&] {
+        if (!guardedLater(this, [&] {
                 if (ds->currentRow() != index.row())
                     ds->moveTo(index.row());
                 ok = src->edit();
@@ -408,12 +434,24 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     return QTableView::edit(index, trigger, event);
 }
 
+void DataGrid::commitData(QWidget* editor)
+{
+    QTableView::commitData(editor);
+    if (std::exception_ptr refused = std::exchange(refusal_, nullptr)) {
+        refusedEditor_ = editor;
+        showLater(this, refused);
+    }
+}
+
 void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const bool next = hint == QAbstractItemDelegate::EditNextItem ||
-                      (enterAsTab_ && hint == QAbstractItemDelegate::SubmitModelCache);
-    const bool previous = hint == QAbstractItemDelegate::EditPreviousItem;
-    QTableView::closeEditor(editor, next || previous ? QAbstractItemDelegate::NoHint : hint);
+    // A refused text goes with its editor: the cell shows its value again and stays
+    // current, so the operator types the value anew where it was refused.
+    const bool refused = editor && editor == refusedEditor_;
+    refusedEditor_ = nullptr;
+    const bool next = !refused && hint == QAbstractItemDelegate::EditNextItem;
+    const bool previous = !refused && hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, refused || next || previous ? QAbstractItemDelegate::NoHint : hint);
     if (next)
         moveToNextCell(true);
     else if (previous)
@@ -425,10 +463,12 @@ void DataGrid::finishCurrentEdit()
     if (state() != QAbstractItemView::EditingState || inFinish_)
         return;
     if (QWidget* editor = indexWidget(currentIndex())) {
+        // The dataset asked for the pending text (a post or a save): a refusal goes back
+        // to it, so that the save stops instead of going on without the typed value.
         inFinish_ = true;
-        commitData(editor);
+        QTableView::commitData(editor);
         inFinish_ = false;
-        if (std::exception_ptr refused = std::exchange(finishError_, nullptr)) {
+        if (std::exception_ptr refused = std::exchange(refusal_, nullptr)) {
             // The cell shows the field's value again: a refused text left in it would be
             // offered, and refused, by every later save.
             closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
@@ -455,7 +495,7 @@ void DataGrid::moveToNextCell(bool forward)
             setCurrentIndex(model_->index(cur.row() + 1, 0));
         } else if (!readOnly_ && !(ds->state() == DataSetState::Insert && !ds->modified())) {
             lastColumn_ = 0;
-            guarded([&] { ds->append(); });
+            guardedLater(this, [&] { ds->append(); });
             if (currentIndex().isValid())
                 setCurrentIndex(model_->index(currentIndex().row(), 0));
         }

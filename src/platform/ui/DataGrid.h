@@ -5,6 +5,7 @@
 // starts an edit of the current row, leaving the row posts it, Down on the last row
 // appends, Insert inserts, Ctrl+Delete deletes after "Delete record?".
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QString>
 #include <QTableView>
 #include <exception>
@@ -109,6 +110,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -130,7 +132,8 @@ private:
     bool flat_ = false;
     bool syncing_ = false;
     bool inFinish_ = false;
-    std::exception_ptr finishError_;   // what the field refused while the dataset asked for the text
+    std::exception_ptr refusal_;        // what the field refused of the text last committed
+    QPointer<QWidget> refusedEditor_;   // the editor whose text was refused: it closes without moving on
     int lastColumn_ = 0;
     bool applying_ = false;       // widths being set by the grid, not dragged
     std::vector<int> userWidths_; // per column; -1: none dragged

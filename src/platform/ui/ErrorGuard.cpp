@@ -1,5 +1,8 @@
 #include "platform/ui/ErrorGuard.h"
 
+#include <QMetaObject>
+#include <QObject>
+#include <QWidget>
 #include <string_view>
 
 #include "platform/text/Cp1252.h"
@@ -24,6 +27,28 @@ void showUnknownException()
         messageBoxes().showError(QStringLiteral("Unknown error"));
     } catch (...) {
     }
+}
+
+void showLater(QObject* context, std::exception_ptr error)
+{
+    if (!error)
+        return;
+    // Tied to context: nothing is said of a control that is gone by then, or no longer
+    // shown (its window closed with the refused text in it).
+    QMetaObject::invokeMethod(
+        context,
+        [context, error] {
+            if (auto* widget = qobject_cast<QWidget*>(context); widget && !widget->isVisible())
+                return;
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                showException(e);
+            } catch (...) {
+                showUnknownException();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace plat::ui

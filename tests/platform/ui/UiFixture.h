@@ -48,12 +48,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    // A key as the operator presses it: to whatever has the focus (an open cell editor too).
+    // A key as the operator presses it: to whatever has the focus (an open cell editor too),
+    // then back to the event loop, where a box that the key brings comes up.
     static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QWidget* target = QApplication::focusWidget();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key, mods);
+        QApplication::processEvents();
     }
     // Each character to the focus of the moment: the first one may open a cell editor.
     static void type(const char* text)
