@@ -209,7 +209,7 @@ TEST_F(ProcedureTest, MissingAccountIsRecordedPastEarlierItemsAndListedExactly) 
 // Years of history must not make a day's run slower: the run and its follow-up read that
 // day's rows through indexes and no table whole, whatever the engine's statistics say
 // (those of a new company date from its empty tables). Counted as the attachment's
-// sequential record reads, which do not depend on the machine's speed.
+// sequential and indexed record reads, which do not depend on the machine's speed.
 TEST(ProcedureHistory, ADaysRunReadsNoTableWhole) {
     CompanyDb db;
     db.runIsql("SET TERM ^ ;\n"
@@ -230,14 +230,16 @@ TEST(ProcedureHistory, ADaysRunReadsNoTableWhole) {
                "END^\n"
                "SET TERM ; ^\n");
     auto c = open(db);
-    const auto seqReads = [&] {
-        return count(*c, "select r.MON$RECORD_SEQ_READS from MON$ATTACHMENTS a join MON$RECORD_STATS r "
+    const auto reads = [&](const char* column) {
+        return count(*c, Cp1252("select r.") + column + " from MON$ATTACHMENTS a join MON$RECORD_STATS r "
                          "on r.MON$STAT_ID = a.MON$STAT_ID where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
     };
+    const auto seqReads = [&] { return reads("MON$RECORD_SEQ_READS"); };
+    const auto idxReads = [&] { return reads("MON$RECORD_IDX_READS"); };
     // Once before counting, so that loading the procedures' metadata is not counted.
     post(*c, "'20.01.2003', " + kCash + ", 'PV01', 1, 1");
 
-    const std::int64_t before = seqReads();
+    const std::int64_t before = seqReads(), idxBefore = idxReads();
     const Outcome first = post(*c, "'14.12.2026', " + kCash + ", 'PV01', 1, 1");
     const Outcome again = post(*c, "'14.12.2026', " + kCash + ", 'PV01', 1, 1");   // takes the first back
     ASSERT_GT(first.idc, 0);
@@ -247,6 +249,10 @@ TEST(ProcedureHistory, ADaysRunReadsNoTableWhole) {
     EXPECT_EQ(errors.error, 1);
     listing(*c, errors.error);
     EXPECT_LT(seqReads() - before, 100);
+    // Read through an index, a day's rows only: some 360 records here. An index that cannot
+    // find the day reads the point's whole history, the 5,000 invoices of other days, at
+    // each step of the run (over 40,000).
+    EXPECT_LT(idxReads() - idxBefore, 1000);
 }
 
 // Two workstations post error days of the same company at once, each in its own
