@@ -142,6 +142,23 @@ TEST_F(RatesEditor, ARefusedRowUnderF2CommitsTheRestSaysWhichAndIsNeverSentAgain
                     {"0", "0", "190000", "8000"}}));
 }
 
+TEST_F(RatesEditor, EachRefusedChangeIsNamed)
+{
+    w.setDate(2003, 1, 20);
+    w.choosePoint("1");
+    w.press(Qt::Key_F5);
+    ASSERT_EQ(check->execute("update AJUSTE_CIERRE set AJCI_FACTOR = AJCI_FACTOR - 0.05 "
+                             "where AJCI_FECINI = date '2003-01-20'"),
+              2);
+    w.press(Qt::Key_F2);
+
+    ASSERT_EQ(w.boxes.errors().size(), 1u) << w.boxes.lastText();
+    const QString text = w.boxes.errors().at(0);
+    EXPECT_TRUE(text.startsWith(texts::ratesPartlySaved(u"20.01.2003"_qs, 2, 5))) << text;
+    for (const QString& refused : {u"\rborrar Porc 5, Factor 0.9: "_qs, u"\rborrar Porc 19, Factor 0.75: "_qs})
+        EXPECT_TRUE(text.contains(refused + texts::kRowChangedByAnother)) << text;
+}
+
 // Types into the Porc (2) or Factor (3) cell of the editor's top row, as the operator
 // would: the first key opens the cell's editor, the rest go to it.
 void typeIntoCell(Window& w, int column, const std::string& text)
