@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -56,6 +57,7 @@ inline double isqlStampedMs(const postest::CompanyDb& db, const std::string& dat
     script.write(text.data(), static_cast<qint64>(text.size()));
     script.flush();
     QProcess p;
+    p.setProcessEnvironment(postest::isqlEnvironment());
     p.setStandardOutputFile(out.fileName());
     p.start("isql-fb", {"-q", "-b", "-ch", "WIN1252", "-user", db.user().toQString(), "-password",
                         db.password().toQString(), "-i", script.fileName(),

@@ -87,6 +87,13 @@ std::string cachedTemplate(bool demo) {
 
 } // namespace
 
+QProcessEnvironment isqlEnvironment()
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("LC_ALL", "C.UTF-8");
+    return e;
+}
+
 CompanyDb::CompanyDb() : CompanyDb(Options{}) {}
 
 CompanyDb::CompanyDb(Options options) : onServer_(options.onServer) {
@@ -153,7 +160,7 @@ std::string CompanyDb::runIsql(const plat::text::Cp1252& sql) const {
                            "-password", QString::fromStdString(password_),
                            "-i", script.fileName(),
                            QString::fromStdString(path())};
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment e = isqlEnvironment();
     e.remove("ISC_USER");
     e.remove("ISC_PASSWORD");
     return runProgram(QStringLiteral("isql-fb"), args, e, {});

@@ -17,12 +17,18 @@
 
 #include "platform/text/Cp1252.h"
 
+class QProcessEnvironment;
 class QTemporaryDir;
 
 namespace postest {
 
 // A path or login of this machine (UTF-8) as the connection's parameters take it.
 plat::text::Cp1252 connectionText(const std::string& utf8);
+
+// The environment for an isql-fb that a test starts: this process's, in a UTF-8 locale
+// whatever the caller's. isql reads file names through its locale's code set, and the C
+// locale of a bare environment (a container, a CI job) would refuse an accented path.
+QProcessEnvironment isqlEnvironment();
 
 // A server and its login: "host/port", user, password.
 struct ServerLogin {

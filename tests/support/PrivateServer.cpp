@@ -29,21 +29,6 @@ sockaddr_in loopback(int port)
     return a;
 }
 
-// A port that nothing listens on now: the one the system hands out for port 0.
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = loopback(0);
-    socklen_t len = sizeof a;
-    const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-                    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!ok)
-        throw std::runtime_error("PrivateServer: no free port");
-    return ntohs(a.sin_port);
-}
-
 bool answers(int port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -75,7 +60,10 @@ PrivateServer::PrivateServer()
 {
     if (!dir_->isValid())
         throw std::runtime_error("PrivateServer: cannot create a temporary folder");
-    port_ = freePort();
+    // From the run's range of ports (POS_TEST_PORTS), where a machine may allow only some.
+    port_ = QString::fromStdString(runScript({"free-port"})).trimmed().toInt();
+    if (port_ <= 0)
+        throw std::runtime_error("PrivateServer: fb-test-server named no port");
     const QString out = QString::fromStdString(runScript({"start", dir_->path(), QString::number(port_)}));
     for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
         const QString value = line.section('=', 1).trimmed();

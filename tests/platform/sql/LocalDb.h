@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include "support/CompanyDb.h"
@@ -24,9 +26,12 @@ public:
         const std::string sqlFile = dir_.path().toStdString() + "/create.sql";
         std::ofstream(sqlFile) << "set names none;\ncreate database '" << path_
                                << "' default character set win1252;\n" << script << "\ncommit;\n";
-        const std::string cmd = "isql-fb -q -b -i '" + sqlFile + "' > '" + dir_.path().toStdString() +
-                                "/isql.log' 2>&1";
-        ok_ = std::system(cmd.c_str()) == 0;
+        QProcess isql;
+        isql.setProcessEnvironment(postest::isqlEnvironment());
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.setStandardOutputFile(dir_.path() + "/isql.log");
+        isql.start("isql-fb", {"-q", "-b", "-i", QString::fromStdString(sqlFile)});
+        ok_ = isql.waitForFinished(60000) && isql.exitStatus() == QProcess::NormalExit && isql.exitCode() == 0;
     }
     bool ok() const { return ok_; }
     const std::string& path() const { return path_; }
