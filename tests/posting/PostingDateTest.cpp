@@ -5,6 +5,7 @@
 #include "posting/WindowFixture.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QLineEdit>
 
 #include <functional>
@@ -235,6 +236,43 @@ TEST_F(PostingDate, AnUnfinishedEntryThatIsNoDateIsRefusedWhereverItEnds)
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
     EXPECT_EQ(textOf(w.ui.EFecIni)->text(), day.toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_EQ(received(), (std::vector<Received>{{day, 1}}));
+}
+
+// A click on the calendar's button while a date is being typed settles the entry first:
+// the calendar opens on the typed day, and a typed text that is no date is refused before
+// any calendar opens.
+TEST_F(PostingDate, TheCalendarButtonTakesTheTypedDateFirst)
+{
+    Window w;
+    w.connect(*db_);
+    const QDate thisYears(QDate::currentDate().year(), 12, 5);
+    const struct {
+        const char* typed;
+        const char* refusal;   // null: taken
+    } cases[] = {{"5.12", nullptr}, {"31.02.20", "'31.02.20' is not a valid date."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.setDate(2026, 12, 14);
+        w.ui.EFecIni->setFocus(Qt::TabFocusReason);
+        w.boxes.clear();
+        QTest::keyClicks(w.ui.EFecIni, QString::fromLatin1(c.typed));
+        QTest::mouseClick(w.ui.EFecIni, Qt::LeftButton, {}, {w.ui.EFecIni->width() - 6, w.ui.EFecIni->height() / 2});
+
+        QWidget* calendar = QApplication::activePopupWidget();
+        if (c.refusal) {
+            EXPECT_EQ(w.boxes.errors(), QStringList{QString::fromLatin1(c.refusal)});
+            EXPECT_EQ(calendar, nullptr);
+            EXPECT_EQ(w.ui.EFecIni->date(), QDate(2026, 12, 14));
+        } else {
+            EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+            ASSERT_NE(calendar, nullptr);
+            EXPECT_EQ(w.ui.EFecIni->calendarWidget()->selectedDate(), thisYears);
+            EXPECT_EQ(w.ui.EFecIni->date(), thisYears);
+        }
+        if (calendar)
+            calendar->close();
+        QApplication::processEvents();
+    }
 }
 
 // F2 and F5 reach the window while a list is dropped down (it closes, choosing nothing);
