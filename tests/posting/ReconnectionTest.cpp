@@ -126,4 +126,31 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
     }
 }
 
+// A rate typed into a row that is not posted yet is unsaved too, even with nothing else
+// pending: here the day's three default rows were deleted and a row of the operator's own
+// is being filled in.
+TEST(Reconnection, ARateStillBeingTypedIsUnsaved)
+{
+    CompanyDb first, other({.company = "02"});
+    Window w;
+    w.connect(first);
+    const plat::text::Cp1252 firstDatabase = w->data().Tarnix->database();
+    w.setDate(2025, 5, 5);   // nothing stored: the opening only inserts
+    w.press(Qt::Key_F5);
+    for (int i = 0; i < 3; ++i)
+        w.ui.DBNavigator1->button(plat::ui::DbNavigator::nbDelete)->click();
+    ASSERT_EQ(w->data().CAjuste.changeCount(), 0);
+    plat::ui::DataGrid* grid = w.ui.DBGridEh2;
+    grid->setFocus();
+    w.press(Qt::Key_Insert);
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClicks(grid, QStringLiteral("7"));
+    w.boxes.clear();
+
+    w.fillAndLeaveCia(other.serverEntry(), other.user().toQString(), other.password().toQString(),
+                      QStringLiteral("02"));
+    EXPECT_EQ(w.boxes.messages(), QStringList{texts::ratesOfOtherDatabaseDropped(firstDatabase.toQString())});
+    EXPECT_FALSE(w->data().CAjuste.active());
+}
+
 } // namespace
