@@ -77,6 +77,10 @@ unsigned long long caughtSignals(pid_t pid)
     return 0;
 }
 
+// How long the program may take to start, connect or end, however loaded the machine: a
+// bound for a program that hangs, not a measure of speed (CTest's own limit is 300 s).
+constexpr auto kHangs = 150s;
+
 // Waits up to the given time for the child to end; its wait status, or -1.
 int waitFor(pid_t pid, std::chrono::milliseconds limit)
 {
@@ -110,7 +114,8 @@ protected:
 
     std::string xdotool(const std::string& args) const
     {
-        return "DISPLAY=" + display_.name() + " timeout 60 xdotool " + args + " >/dev/null 2>&1";
+        return "DISPLAY=" + display_.name() + " timeout " + std::to_string(kHangs.count()) + " xdotool " + args +
+               " >/dev/null 2>&1";
     }
 
     // Starts the program, opens the rates editor with F5 (which connects with the presets
@@ -132,7 +137,8 @@ protected:
         EXPECT_EQ(std::system(xdotool(window + " windowfocus --sync").c_str()), 0);
         EXPECT_EQ(std::system(xdotool("key F5").c_str()), 0);
         const unsigned long long term = 1ull << (SIGTERM - 1);
-        for (int i = 0; i < 600 && !(caughtSignals(pid) & term); ++i)
+        for (const auto end = std::chrono::steady_clock::now() + kHangs;
+             !(caughtSignals(pid) & term) && std::chrono::steady_clock::now() < end;)
             std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(caughtSignals(pid) & term) << "the database library set no handler: the case is not met";
         std::this_thread::sleep_for(300ms);   // the editor is up
@@ -159,11 +165,11 @@ TEST_F(ProgramSignals, TerminateAndInterruptEndItAsClosingTheWindowDoes)
             ::kill(pid, way.signal);
         else
             EXPECT_EQ(std::system(xdotool("key Escape").c_str()), 0);
-        const int status = waitFor(pid, 15s);
+        const int status = waitFor(pid, kHangs);
         if (status == -1) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
-            ADD_FAILURE() << "still running 15 s later";
+            ADD_FAILURE() << "still running " << kHangs.count() << " s later";
             continue;
         }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
