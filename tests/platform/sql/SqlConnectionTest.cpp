@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
@@ -9,6 +12,7 @@
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Text.h"
 #include "LocalDb.h"
+#include "support/CompanyDb.h"
 #include "support/PrivateServer.h"
 #include "support/TestServer.h"
 
@@ -487,6 +491,32 @@ TEST(AttachText, AccentedPathsOpen)
             EXPECT_NE(std::string(e.what()).find((folder + "/falta.fdb").bytes()), std::string::npos) << k.what << ": " << e.what();
         }
     }
+}
+
+// A workstation whose locale is neither UTF-8 nor ASCII (a Latin-1 one here): the client
+// would read the path in that code set, unless told it is UTF-8, and ask the server for a
+// file whose name no longer matches. Tried from a process of its own in such a locale,
+// made for the test, since this one runs in UTF-8.
+TEST(AttachText, AnAccentedPathOpensFromALatin1Workstation)
+{
+    POS_REQUIRE_TEST_SERVER();
+    QTemporaryDir locales;
+    QProcess localedef;
+    localedef.start("localedef", {"-i", "es_ES", "-f", "ISO-8859-1", locales.path() + "/es_ES.ISO-8859-1"});
+    ASSERT_TRUE(localedef.waitForFinished(60000) && localedef.exitCode() == 0)
+        << "localedef (Debian's locales package) could not make es_ES.ISO-8859-1: "
+        << localedef.readAllStandardError().toStdString();
+    postest::CompanyDb db({.demo = false, .onServer = true, .company = "Compa\u00f1\u00eda"});
+
+    QProcess probe;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("LOCPATH", locales.path());
+    e.insert("LC_ALL", "es_ES.ISO-8859-1");
+    e.insert("POS_PROBE_PASSWORD", qEnvironmentVariable("FB_TEST_PASSWORD"));
+    probe.setProcessEnvironment(e);
+    probe.start(POS_ATTACH_PROBE, {QString::fromStdString(db.path()), qEnvironmentVariable("FB_TEST_USER")});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
 }
 
 // The attachment parameters hold the password only while the client reads them: the
