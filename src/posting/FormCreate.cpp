@@ -3,6 +3,7 @@
 #include "ui_fquellar.h"
 
 #include "config/ServerList.h"
+#include "posting/ServerListModel.h"
 
 namespace pos::posting {
 
@@ -14,8 +15,7 @@ void Tfquellar::FormCreate()
     const QString dir = diraplicacion();
     pos::config::readServerList(pos::config::serverListPath(dir), ServerList);
 
-    m_ui->Servidor->clear();
-    m_ui->Servidor->addItems(ServerList);
+    serverItems_->setEntries(ServerList);
     m_ui->Servidor->setCurrentIndex(0);   // nothing selected when the list is empty
 }
 

@@ -14,6 +14,7 @@ FlatComboBox::FlatComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     setFrame(false);
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 }
 
 QRect FlatComboBox::buttonRect() const
