@@ -479,8 +479,12 @@ TEST_F(WindowStart, ServerPickerIsAFlatDropDownList)
     EXPECT_EQ(picker.pixel(1, 1), field);
     EXPECT_EQ(picker.pixel(1, height - 2), field);
 
+    // Its list drops below it, as a drop-down list's does, rather than over it around the
+    // chosen entry: placing that popup measures every entry, seconds for a long list.
     QTest::mouseClick(ui.Servidor, Qt::LeftButton);
     QTRY_VERIFY(ui.Servidor->view()->isVisible());
+    EXPECT_GE(ui.Servidor->view()->window()->geometry().top(),
+              ui.Servidor->mapToGlobal(ui.Servidor->rect().bottomLeft()).y());
     ui.Servidor->hidePopup();
     EXPECT_FALSE(ui.Servidor->isEditable());
 }
