@@ -54,6 +54,8 @@ void ServerEntries::append(std::string_view bytes)
     if (d.lengths.size() % kStride == 0)
         d.runStarts.push_back(d.bytes.size());
     d.bytes.append(bytes.data(), n);
+    if (d.longest < 0 || n > d.lengths[static_cast<std::size_t>(d.longest)])
+        d.longest = qsizetype(d.lengths.size());
     d.lengths.push_back(static_cast<std::uint8_t>(n));
 }
 

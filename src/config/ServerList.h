@@ -26,6 +26,8 @@ public:
     // The entry at index (0 <= index < size()), decoded from Windows-1252.
     QString at(qsizetype index) const;
     QStringList toStringList() const;
+    // The index of the first of the entries with the most bytes; -1 when there is none.
+    qsizetype longestIndex() const { return d_ ? d_->longest : -1; }
 
     void clear() { d_.reset(); }
     // Appends one entry: its bytes, at most kMaxEntryBytes of them.
@@ -43,6 +45,7 @@ private:
         std::string bytes;
         std::vector<std::uint8_t> lengths;
         std::vector<std::uint64_t> runStarts;
+        qsizetype longest = -1;
     };
     Data& detach();
     std::shared_ptr<Data> d_;

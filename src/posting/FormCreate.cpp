@@ -17,6 +17,9 @@ void Tfquellar::FormCreate()
 
     serverItems_->setEntries(ServerList);
     m_ui->Servidor->setCurrentIndex(0);   // nothing selected when the list is empty
+    // Measured by its bytes: each entry's width would take seconds over a long list.
+    if (!ServerList.empty())
+        m_ui->Servidor->widenListFor(ServerList.at(ServerList.longestIndex()));
 }
 
 } // namespace pos::posting

@@ -459,7 +459,7 @@ TEST_F(WindowStart, GroupBoxCaptionsSitOnTheirFrameLines)
 // colour around a plain field. It is still a drop-down list that opens on a click.
 TEST_F(WindowStart, ServerPickerIsAFlatDropDownList)
 {
-    installWithServers("srv-uno\r\nsrv-dos\r\n");
+    installWithServers("srv-uno\r\ncontabilidad.example.com/3050:/srv/tarnix\r\nsrv-dos\r\n");
     Tfquellar& w = createAndShow();
     const WindowControls ui(w);
     ui.Tusua->setFocus();
@@ -485,6 +485,8 @@ TEST_F(WindowStart, ServerPickerIsAFlatDropDownList)
     QTRY_VERIFY(ui.Servidor->view()->isVisible());
     EXPECT_GE(ui.Servidor->view()->window()->geometry().top(),
               ui.Servidor->mapToGlobal(ui.Servidor->rect().bottomLeft()).y());
+    // As wide as its longest entry, wider than the picker itself.
+    EXPECT_GE(ui.Servidor->view()->viewport()->width(), ui.Servidor->view()->sizeHintForColumn(0));
     ui.Servidor->hidePopup();
     EXPECT_FALSE(ui.Servidor->isEditable());
 }
