@@ -69,15 +69,6 @@ void ServerEntries::squeeze()
     d.runStarts.shrink_to_fit();
 }
 
-bool operator==(const ServerEntries& a, const ServerEntries& b)
-{
-    if (a.size() != b.size())
-        return false;
-    if (a.empty() || a.d_ == b.d_)
-        return true;
-    return a.d_->bytes == b.d_->bytes && a.d_->lengths == b.d_->lengths;
-}
-
 QString serverListPath(const QString& installDir)
 {
     return installDir + QStringLiteral("\\SERVIDORES.cfg");

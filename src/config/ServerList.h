@@ -35,8 +35,6 @@ public:
     // Gives back memory reserved for appending that the list does not use.
     void squeeze();
 
-    friend bool operator==(const ServerEntries& a, const ServerEntries& b);
-
 private:
     // Where each run of kStride entries starts in bytes: an entry's place is the sum of
     // at most kStride - 1 lengths past its run's start.

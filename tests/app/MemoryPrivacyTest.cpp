@@ -4,10 +4,10 @@
 // /proc/<pid>/mem, as gcore or a debugger would, and then the program crashes the way a
 // fault crashes it, with core dumps allowed: neither may find the password.
 //
-// The test runs as root. Root holds CAP_SYS_PTRACE and reads any process's memory, the
-// program's marking notwithstanding, so the reader and the program run as root stripped
-// of every capability: two ordinary processes of one user, where only the program's own
-// marking can keep the reader out. The same run against the program with that marking
+// Root holds CAP_SYS_PTRACE and reads any process's memory, the program's marking
+// notwithstanding, so under root (as CI runs) the reader and the program run as root
+// stripped of every capability: two ordinary processes of one user, where only the
+// program's own marking can keep the reader out. Under another user they run as it is. The same run against the program with that marking
 // made a no-op (a preloaded prctl) must find both copies, in memory and in the core: it
 // shows that the copies are there to be found and that the look would find them.
 #include <gtest/gtest.h>
@@ -179,8 +179,6 @@ class MemoryPrivacy : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "needs root, to start the program and its reader as root without capabilities";
         ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start (apt install xvfb)";
         ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (apt install xdotool)";
         const std::string yama = readText("/proc/sys/kernel/yama/ptrace_scope");
@@ -310,9 +308,11 @@ private:
     [[noreturn]] void readerMain(int commands, int reports, const std::string& folder, const std::string& preload,
                                  const Needles& needles)
     {
-        const rlimit cores{RLIM_INFINITY, RLIM_INFINITY};
+        rlimit cores{};
+        ::getrlimit(RLIMIT_CORE, &cores);
+        cores.rlim_cur = cores.rlim_max = ::geteuid() == 0 ? RLIM_INFINITY : cores.rlim_max;
         ::setrlimit(RLIMIT_CORE, &cores);
-        if (!dropEveryCapability())
+        if (::geteuid() == 0 && !dropEveryCapability())
             ::_exit(3);
         const pid_t program = ::fork();
         if (program == 0) {
@@ -364,7 +364,10 @@ TEST_F(MemoryPrivacy, ALoggedInProgramsPasswordIsNeitherReadNorDumped)
     // With suid_dumpable 0 (the kernel's default) a process that is not dumpable leaves no
     // core at all; with 1 or 2 the kernel may still dump it, readable by root only.
     const bool noCoreOfTheMarked = std::atoi(readText("/proc/sys/fs/suid_dumpable").c_str()) == 0;
-    const bool coreComesHere = corePatternNamesAFileHere();
+    rlimit cores{};
+    ::getrlimit(RLIMIT_CORE, &cores);
+    const bool coresAllowed = ::geteuid() == 0 || cores.rlim_max != 0;
+    const bool coreComesHere = coresAllowed && corePatternNamesAFileHere();
     if (!noCoreOfTheMarked || !coreComesHere)
         std::cerr << "the crash's core is checked in part: fs.suid_dumpable "
                   << readText("/proc/sys/fs/suid_dumpable") << " kernel.core_pattern "
@@ -390,7 +393,9 @@ TEST_F(MemoryPrivacy, ALoggedInProgramsPasswordIsNeitherReadNorDumped)
         EXPECT_EQ(r.memory.readError, 0);
         EXPECT_TRUE(r.memory.parameters);
         EXPECT_TRUE(r.memory.edit);
-        EXPECT_TRUE(r.coreDumped);
+        if (coresAllowed) {
+            EXPECT_TRUE(r.coreDumped);
+        }
         if (coreComesHere) {
             ASSERT_TRUE(r.coreHere);
             EXPECT_TRUE(r.core.parameters);
