@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/FirebirdLock.h"
+#include "app/MemoryPrivacy.h"
 #include "app/TerminationSignals.h"
 #include "config/Settings.h"
 #include "db/Tarnix.h"
@@ -45,6 +46,8 @@ void closeOnSignal(pos::posting::Tfquellar* const& window)
 
 int main(int argc, char** argv)
 {
+    // Before the settings' password or a typed one is anywhere in memory.
+    pos::app::keepMemoryPrivate();
     // Before any thread exists, the database library's included: see TerminationSignals.
     pos::app::TerminationSignals::blockInEveryThread();
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,17 @@ Settings Settings::load(const QString& path)
         if (st->st_mode & (S_IWGRP | S_IWOTH))
             refuse(path, QStringLiteral("guarda una contrase\u00F1a y otros usuarios pueden modificarlo"), chmod);
     }
+
+    // The connection sends these in the database's code page: a character it lacks would
+    // arrive as "?" (another folder, a login that fails).
+    const std::pair<const char*, const QString*> presets[] = {
+        {"Conexion/Database", &s.database}, {"Conexion/User_Name", &s.userName}, {"Conexion/Password", &s.password}};
+    for (const auto& [key, value] : presets)
+        if (!plat::text::Cp1252::holds(*value))
+            refuse(path,
+                   QStringLiteral("tiene en ") + QLatin1String(key) +
+                       QStringLiteral(" caracteres que no se pueden enviar a la base de datos"),
+                   QStringLiteral("Escriba ese valor sin ellos."));
     return s;
 }
 

@@ -22,7 +22,8 @@ struct Settings {
     // Windows-1252, as every error of the tool, naming the file and saying that none of its
     // settings is used): a file that is not a regular file or cannot be opened, and a file
     // that holds a password and belongs to another user or that the group or others may
-    // read or write.
+    // read or write, and a file whose database path, user name or password holds a
+    // character that Windows-1252 lacks.
     static Settings load();
     static Settings load(const QString& path);
 };

@@ -5,6 +5,9 @@
 #include "ui_fquellar.h"
 
 #include <QDate>
+#include <QStringList>
+
+#include <utility>
 
 #include "platform/text/Text.h"
 #include "platform/ui/MessageBox.h"
@@ -24,6 +27,21 @@ void Tfquellar::CiaExit()
     if (password.isEmpty())
         return;
 
+    // Sent, a character that the database's code page lacks would arrive as "?": the
+    // path would name another company's folder, a password would fail. Say which field
+    // holds one, and leave everything as it was, an open connection included. The server
+    // entry needs no look: it was read from the code page.
+    using plat::text::Cp1252;
+    QStringList unsendable;
+    for (const auto& [text, field] : {std::pair{&user, &texts::kFieldUsuario}, std::pair{&password, &texts::kFieldClave},
+                                      std::pair{&company, &texts::kFieldCompania}})
+        if (!Cp1252::holds(*text))
+            unsendable.append(*field);
+    if (!unsendable.isEmpty()) {
+        plat::ui::messageBoxes().showMessage(texts::unsendableCharacters(unsendable));
+        return;
+    }
+
     m_ui->Panel5->setCaption(texts::kConnectingHead + company + texts::kConnectingTail);
     m_ui->Panel5->setVisible(true);
     Repaint();
@@ -31,7 +49,6 @@ void Tfquellar::CiaExit()
     m_data.Tarnix->setConnected(false);
     // The setter replaces each entry in its place, so "password" takes the preset
     // "Password" line's position and the list keeps its order.
-    using plat::text::Cp1252;
     m_data.Tarnix->params.setValue("Database", Cp1252::fromQString(m_ui->Servidor->currentText() +
                                                                    QStringLiteral("/datos/") + company +
                                                                    QStringLiteral("/tarnix.fdb")));

@@ -3,6 +3,7 @@
 #include "ui_fquellar.h"
 
 #include "config/ServerList.h"
+#include "posting/ServerListModel.h"
 
 namespace pos::posting {
 
@@ -14,9 +15,11 @@ void Tfquellar::FormCreate()
     const QString dir = diraplicacion();
     pos::config::readServerList(pos::config::serverListPath(dir), ServerList);
 
-    m_ui->Servidor->clear();
-    m_ui->Servidor->addItems(ServerList);
+    serverItems_->setEntries(ServerList);
     m_ui->Servidor->setCurrentIndex(0);   // nothing selected when the list is empty
+    // Measured by its bytes: each entry's width would take seconds over a long list.
+    if (!ServerList.empty())
+        m_ui->Servidor->widenListFor(ServerList.at(ServerList.longestIndex()));
 }
 
 } // namespace pos::posting

@@ -3,6 +3,7 @@
 // Values from the database side (dates, the server's refusals, the database's name) are
 // decoded by the handler that hands them over.
 #include <QString>
+#include <QStringList>
 
 namespace pos::posting::texts {
 
@@ -21,6 +22,23 @@ inline const QString kVoucherGenerated = QStringLiteral("Comprobante contable co
 // The message panel while the connection opens: head + company code + tail.
 inline const QString kConnectingHead = QStringLiteral("Conectando a la base de datos ");
 inline const QString kConnectingTail = QStringLiteral(" ...");
+
+// The connection step refuses to send a field holding characters that the database's
+// code page lacks (each would reach the server as "?"); `fields` are the labels of those
+// fields, in the window's order.
+inline const QString kFieldUsuario = QStringLiteral("Usuario");
+inline const QString kFieldClave = QStringLiteral("Clave");
+inline const QString kFieldCompania = QStringLiteral("Compañía");
+inline QString unsendableCharacters(const QStringList& fields)
+{
+    const QString named = fields.size() == 1 ? fields.front()
+                                             : fields.mid(0, fields.size() - 1).join(QStringLiteral(", ")) +
+                                                   QStringLiteral(" y ") + fields.back();
+    return QStringLiteral("No se conectó: ") +
+           (fields.size() == 1 ? QStringLiteral("el campo ") + named + QStringLiteral(" tiene")
+                               : QStringLiteral("los campos ") + named + QStringLiteral(" tienen")) +
+           QStringLiteral(" caracteres que no se pueden enviar a la base de datos.");
+}
 
 // A save of the adjustment rates that the database did not take whole. `day` is the
 // date the editor was opened for, `total` the changes the save sent (those of that day's

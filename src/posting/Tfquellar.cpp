@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QListView>
 #include <QPalette>
 #include <QScreen>
 #include <QWindow>
@@ -17,6 +18,7 @@
 
 #include "config/InstallDir.h"
 #include "posting/PostingTexts.h"
+#include "posting/ServerListModel.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Text.h"
 #include "platform/ui/DatePicker.h"
@@ -129,6 +131,11 @@ void Tfquellar::setUpLook()
 void Tfquellar::setUpData()
 {
     using plat::ui::GridColumn;
+
+    serverItems_ = new ServerListModel(m_ui->Servidor);
+    m_ui->Servidor->setModel(serverItems_);
+    if (auto* list = qobject_cast<QListView*>(m_ui->Servidor->view()))
+        list->setUniformItemSizes(true);
 
     m_ui->Pto->setListSource(&m_data.DPuntos);
     m_ui->Pto->setKeyField("PTVT_ID");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "config/ServerList.h"
 #include "db/DataComponents.h"
 #include "db/Tarnix.h"
 #include "platform/ui/FormTypes.h"
@@ -23,6 +24,8 @@ class Tfquellar;
 
 namespace pos::posting {
 
+class ServerListModel;
+
 class Tfquellar : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +35,7 @@ public:
     ~Tfquellar() override;
 
     // Filled by FormCreate from the server list file; owned for the window's whole life.
-    QStringList ServerList;
+    pos::config::ServerEntries ServerList;
 
     // The window's data components: what it read, and what it holds unsaved.
     pos::db::DataComponents& data() { return m_data; }
@@ -81,6 +84,9 @@ private:
     plat::text::Cp1252 pointsDatabase_;
     plat::text::Cp1252 ratesDatabase_;
     QDate ratesDay_;   // the date the rates editor was last opened for
+
+    // The server picker's items, owned by the picker.
+    ServerListModel* serverItems_ = nullptr;
 
     // The context of the watch for Cia's exit: the watch ends with it, before the
     // controls' teardown moves the focus.

@@ -110,6 +110,20 @@ TEST_F(SettingsTest, RefusesAPasswordOthersCouldReadOrChange)
     }
 }
 
+// The connection would send each of them with a "?" in place of the Cyrillic letter.
+TEST_F(SettingsTest, RefusesPresetsTheCodePageCannotHold)
+{
+    for (const char* key : {"Database", "User_Name", "Password"}) {
+        SCOPED_TRACE(key);
+        write(QByteArray("[Conexion]\n") + key + "=a\xD0\x96" "b\n", 0600);
+        const std::string text = refusal(path);
+        EXPECT_NE(text.find(std::string(" tiene en Conexion/") + key +
+                            " caracteres que no se pueden enviar a la base de datos. No se usa ninguno de sus ajustes"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(SettingsTest, AFileThatIsNoRegularFileIsRefusedWithoutWaiting)
 {
     // A FIFO with no writer would hold a plain open forever.

@@ -83,6 +83,13 @@ TEST_F(PostingDate, TheChosenDayReachesTheProcedureWhateverTheShortDateFormat)
         Window w;
         w.connect(*db_);
         ASSERT_TRUE(w.boxes.empty()) << w.boxes.lastText();
+        // A two-digit year shows one hundred years; not even the calendar offers a day
+        // outside them, which the picker would show as one of them.
+        if (QByteArray(f.format).count('y') == 2) {
+            const int now = QDate::currentDate().year();
+            EXPECT_EQ(w.ui.EFecIni->minimumDate(), QDate(now - 50, 1, 1));
+            EXPECT_EQ(w.ui.EFecIni->maximumDate(), QDate(now + 49, 12, 31));
+        }
         for (const auto& [typed, day] : {std::pair{f.day13, QDate(2026, 12, 13)}, {f.day5, QDate(2026, 12, 5)}}) {
             w.ui.EFecIni->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(w.ui.EFecIni, QString::fromLatin1(typed));

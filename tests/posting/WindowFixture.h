@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,13 +96,18 @@ public:
     pos::posting::Tfquellar& operator*() { return *w; }
     pos::posting::Tfquellar* operator->() { return w.get(); }
 
+    // The server picker's entries, as if the server list had held them; the first chosen.
+    void setServers(const QStringList& entries)
+    {
+        ui.Servidor->setModel(new QStringListModel(entries, ui.Servidor));
+        ui.Servidor->setCurrentIndex(0);
+    }
+
     // Fills the four fields and moves the focus from Cia to another control, as Tab does.
     void fillAndLeaveCia(const std::string& server, const QString& user, const QString& password,
                          const QString& company = QStringLiteral("01"))
     {
-        ui.Servidor->clear();
-        ui.Servidor->addItem(QString::fromStdString(server));
-        ui.Servidor->setCurrentIndex(0);
+        setServers({QString::fromStdString(server)});
         ui.Tusua->setText(user);
         ui.TClave->setText(password);
         ui.Cia->setText(company);

@@ -1,6 +1,7 @@
 // The main window as it stands just after start-up, built from the real layout with a
 // registry hive and a server list of the test's own.
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,6 +12,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +35,19 @@ using postest::WindowControls;
 std::string utf8(const QString& s)
 {
     return s.toStdString();
+}
+
+// Which of the picker's entries differs from what the list should give, if any.
+std::string firstDifference(const QComboBox& picker, int count, const std::function<QString(int)>& entry)
+{
+    if (picker.count() != count)
+        return "the picker holds " + std::to_string(picker.count()) + " entries, not " + std::to_string(count);
+    if (picker.currentIndex() != 0)
+        return "entry " + std::to_string(picker.currentIndex()) + " is chosen, not the first";
+    for (int i = 0; i < count; ++i)
+        if (picker.itemText(i) != entry(i))
+            return "entry " + std::to_string(i) + " reads \"" + picker.itemText(i).toStdString() + "\"";
+    return {};
 }
 
 class WindowStart : public ::testing::Test {
@@ -76,6 +96,31 @@ protected:
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         return w;
+    }
+
+    // In a process of its own (a death test's): a window over an empty list, then the
+    // memory limit 100 MiB above what the process holds, then the window over `list`.
+    // Exits 0 when the picker holds the expected entries, the first chosen, and no box
+    // came up; otherwise says what differs and exits 1.
+    [[noreturn]] void comeUpWithinTheLimit(const QByteArray& list, int count, const std::function<QString(int)>& entry)
+    {
+        installWithServers("");
+        createAndShow();
+        window_.reset();
+        QApplication::processEvents();
+        std::ifstream status("/proc/self/status");
+        rlim_t data = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmData:", 0) == 0)
+                data = std::stoull(line.substr(7)) * 1024;
+        const rlimit limit{data + (rlim_t(100) << 20), RLIM_INFINITY};
+        setrlimit(RLIMIT_DATA, &limit);
+
+        installWithServers(list);
+        createAndShow();
+        const std::string difference = firstDifference(*WindowControls(*window_).Servidor, count, entry);
+        std::fprintf(stderr, "%s\n%s\n", difference.c_str(), qPrintable(boxes_.lastText()));
+        std::exit(difference.empty() && boxes_.empty() ? 0 : 1);
     }
 
     QTemporaryDir dir_;
@@ -157,7 +202,7 @@ TEST_F(WindowStart, EveryControlStartsAsLaidOut)
     EXPECT_EQ(ui.AdvPanel1->caption(), QStringLiteral("Tarifas"));
 
     // The server picker: the file's entries in order, the first selected, no typing.
-    EXPECT_EQ(w.ServerList, (QStringList{"srv-uno", "srv-dos"}));
+    EXPECT_EQ(w.ServerList.toStringList(), (QStringList{"srv-uno", "srv-dos"}));
     ASSERT_EQ(ui.Servidor->count(), 2);
     EXPECT_EQ(ui.Servidor->itemText(1), QStringLiteral("srv-dos"));
     EXPECT_EQ(ui.Servidor->currentIndex(), 0);
@@ -414,7 +459,7 @@ TEST_F(WindowStart, GroupBoxCaptionsSitOnTheirFrameLines)
 // colour around a plain field. It is still a drop-down list that opens on a click.
 TEST_F(WindowStart, ServerPickerIsAFlatDropDownList)
 {
-    installWithServers("srv-uno\r\nsrv-dos\r\n");
+    installWithServers("srv-uno\r\ncontabilidad.example.com/3050:/srv/tarnix\r\nsrv-dos\r\n");
     Tfquellar& w = createAndShow();
     const WindowControls ui(w);
     ui.Tusua->setFocus();
@@ -434,10 +479,46 @@ TEST_F(WindowStart, ServerPickerIsAFlatDropDownList)
     EXPECT_EQ(picker.pixel(1, 1), field);
     EXPECT_EQ(picker.pixel(1, height - 2), field);
 
+    // Its list drops below it, as a drop-down list's does, rather than over it around the
+    // chosen entry: placing that popup measures every entry, seconds for a long list.
     QTest::mouseClick(ui.Servidor, Qt::LeftButton);
     QTRY_VERIFY(ui.Servidor->view()->isVisible());
+    EXPECT_GE(ui.Servidor->view()->window()->geometry().top(),
+              ui.Servidor->mapToGlobal(ui.Servidor->rect().bottomLeft()).y());
+    // As wide as its longest entry, wider than the picker itself.
+    EXPECT_GE(ui.Servidor->view()->viewport()->width(), ui.Servidor->view()->sizeHintForColumn(0));
     ui.Servidor->hidePopup();
     EXPECT_FALSE(ui.Servidor->isEditable());
+}
+
+// A server list of 10 MB, of bare line ends or of ordinary entries, gives the window its
+// entries as any list does, and the window comes up in a process allowed 100 MiB beyond
+// what a window over an empty list took (an item object per entry needed gigabytes).
+// The limit holds only in a process of its own, started afresh for each list.
+TEST_F(WindowStart, TenMegabyteServerListsComeUpWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr std::size_t kBytes = 10'000'000;
+    const auto ordinary = [](int i) { return QStringLiteral("srv%1/3050:/datos").arg(i); };
+    QByteArray entries;
+    int ordinaryCount = 0;
+    for (; entries.size() < qsizetype(kBytes); ++ordinaryCount)
+        entries += ordinary(ordinaryCount).toLatin1() + (ordinaryCount % 2 ? "\r\n" : "\n");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int count;
+        std::function<QString(int)> entry;
+    } lists[] = {
+        {"10 MB of LF", QByteArray(kBytes, '\n'), int(kBytes), [](int) { return QString(); }},
+        {"10 MB of CR LF", QByteArray(kBytes, '\r').replace("\r\r", "\r\n"), int(kBytes / 2),
+         [](int) { return QString(); }},
+        {"10 MB of ordinary entries", entries, ordinaryCount, ordinary},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.what);
+        EXPECT_EXIT(comeUpWithinTheLimit(list.bytes, list.count, list.entry), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(WindowStart, EmptyErrorGridHasItsIndicatorColumn)

@@ -27,7 +27,7 @@ TEST(WindowTeardown, NothingRunsOrIsWrittenAsTheWindowGoes)
         // Cia's exit would try the missing company and show an error box.
         {"Cia filled and focused, before any connection", false,
          [&](Window& w) {
-             w.ui.Servidor->addItem(QString::fromStdString(db.serverEntry()));
+             w.setServers({QString::fromStdString(db.serverEntry())});
              w.ui.Tusua->setText(db.user().toQString());
              w.ui.TClave->setText(db.password().toQString());
              w.ui.Cia->setText(QStringLiteral("nada"));

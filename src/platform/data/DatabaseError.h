@@ -1,18 +1,17 @@
 #pragma once
-// The data layer's error: what() is the whole text the operator sees, in Windows-1252 as
+// The data layer's error: text() is the whole text the operator sees, in Windows-1252 as
 // every error text of the tool, already carrying the component's name as a "Name: "
 // prefix where the platform puts one.
 #include <initializer_list>
-#include <stdexcept>
 
 #include "platform/text/Cp1252.h"
+#include "platform/text/TextError.h"
 
 namespace plat::data {
 
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public plat::text::TextError {
 public:
-    explicit DatabaseError(const plat::text::Cp1252& what) : std::runtime_error(what.bytes()) {}
-    plat::text::Cp1252 text() const { return plat::text::Cp1252::fromBytes(std::string_view(what())); }
+    explicit DatabaseError(const plat::text::Cp1252& what) : TextError(what) {}
 };
 
 // "Name: message" when the component has a name, the bare message otherwise.

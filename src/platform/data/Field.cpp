@@ -168,8 +168,8 @@ Value normalise(const Value& v, FieldKind kind)
                 return Value::ofDate(plat::text::strToDate(v.text).toJulianDay());
             } catch (const DatabaseError&) {
                 throw;
-            } catch (const std::exception& e) {
-                throw DatabaseError(Cp1252::fromBytes(std::string_view(e.what())));
+            } catch (const plat::text::TextError& e) {
+                throw DatabaseError(e.text());
             }
         }
         throw DatabaseError("Invalid value for a date field");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/text/Cp1252.h"
+#include "platform/text/TextError.h"
 
 namespace plat::sql {
 
@@ -45,11 +46,10 @@ struct ResultSet {
 
 // A failure of the driver or the server. what() is the server's own message in
 // Windows-1252, as every error text of the tool; it never carries the password.
-class SqlError : public std::runtime_error {
+class SqlError : public plat::text::TextError {
 public:
     explicit SqlError(const plat::text::Cp1252& what, bool connectionLost = false)
-        : std::runtime_error(what.bytes()), connectionLost_(connectionLost) {}
-    plat::text::Cp1252 text() const { return plat::text::Cp1252::fromBytes(std::string_view(what())); }
+        : TextError(what), connectionLost_(connectionLost) {}
     // The failure was the loss of the connection (the network or the server went away,
     // or the server shut the attachment down): the connection now counts as closed.
     bool connectionLost() const { return connectionLost_; }

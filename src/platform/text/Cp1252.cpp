@@ -2,8 +2,9 @@
 
 #include <QString>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 namespace plat::text {
@@ -14,46 +15,92 @@ namespace {
 // (to U+0081, U+008D, ...), so any byte string survives the trip to the screen and back.
 constexpr const char* kCodePage = "windows-1252";
 
+// Both directions as tables, taken once from Qt's decoder, so that the encoder is its
+// exact inverse. Converting through the codec itself needed an encoder per character
+// wherever one was missing from the page (to tell which), a cost far above the text's
+// length; a table costs one look-up a character.
+struct Tables {
+    char16_t toUnicode[256];
+    // The byte for each UTF-16 unit at or above 0x80, 0 where the page has none (no
+    // unit from 0x80 up maps to byte 0).
+    unsigned char fromUnicode[0x10000];
+
+    Tables()
+    {
+        char all[256];
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        QStringDecoder decode(kCodePage);
+        const QString chars = decode(QByteArrayView(all, 256));
+        std::fill(std::begin(fromUnicode), std::end(fromUnicode), 0);
+        for (int b = 0; b < 256; ++b) {
+            // The codec maps each byte to one unit of the basic plane; were it ever to
+            // fail, Latin-1 keeps the trip to the screen and back exact.
+            const char16_t c = chars.size() == 256 ? chars.at(b).unicode() : char16_t(b);
+            toUnicode[b] = c;
+            if (c >= 0x80)
+                fromUnicode[c] = static_cast<unsigned char>(b);
+        }
+    }
+};
+
+const Tables& tables()
+{
+    static const Tables t;
+    return t;
+}
+
 } // namespace
 
-QStringDecoder Cp1252::decoder()
+QString Cp1252::toQString(std::string_view bytes)
 {
-    return QStringDecoder(kCodePage);
+    const Tables& t = tables();
+    QString out(qsizetype(bytes.size()), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (char b : bytes)
+        *o++ = t.toUnicode[static_cast<unsigned char>(b)];
+    return out;
 }
 
 QString Cp1252::toQString() const
 {
-    QStringDecoder decode = decoder();
-    return decode(QByteArrayView(bytes_.data(), qsizetype(bytes_.size())));
+    return toQString(view());
 }
 
-Cp1252 Cp1252::fromQString(const QString& text)
+Cp1252 Cp1252::fromQString(QStringView text)
 {
-    {
-        QStringEncoder encoder(kCodePage);
-        const QByteArray out = encoder.encode(text);
-        if (!encoder.hasError())
-            return fromBytes(std::string(out.constData(), size_t(out.size())));
-    }
-    // Something is not in the code page. The codec would put its own substitute (0x1A)
-    // there; the tool shows "?" like the platform does, one per character (a surrogate
-    // pair is one character), so encode code point by code point.
+    // One rule for every position: a character the page lacks, a surrogate pair (one
+    // character) or a surrogate alone gives one "?", the last unit of the text included.
+    const Tables& t = tables();
     std::string result;
-    result.reserve(size_t(text.size()));
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype len = 1;
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            len = 2;
-        QStringEncoder one(kCodePage);
-        const QByteArray b = one.encode(QStringView(text).mid(i, len));
-        if (one.hasError() || b.size() != 1)
-            result += '?';
-        else
-            result += b.at(0);
-        i += len;
+    result.resize(size_t(text.size()));
+    std::size_t n = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            result[n++] = char(c);
+        } else if (const unsigned char b = t.fromUnicode[c]) {
+            result[n++] = char(b);
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode()))
+                ++i;
+            result[n++] = '?';
+        }
     }
+    result.resize(n);
     return fromBytes(std::move(result));
+}
+
+bool Cp1252::holds(QStringView text)
+{
+    const Tables& t = tables();
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x80 && !t.fromUnicode[c])
+            return false;
+    }
+    return true;
 }
 
 void Cp1252::wipe()

@@ -12,8 +12,9 @@
 #include <string_view>
 #include <utility>
 
+#include <QStringView>
+
 class QString;
-class QStringDecoder;
 
 namespace plat::text {
 
@@ -32,16 +33,18 @@ public:
     }
     static Cp1252 fromBytes(std::string_view bytes) { return fromBytes(std::string(bytes)); }
     // Screen text: each character the code page lacks becomes one "?", as the platform's
-    // conversion to its ANSI code page does.
-    static Cp1252 fromQString(const QString& text);
+    // conversion to its ANSI code page does. A surrogate pair is one character; a
+    // surrogate without its partner is one the code page lacks, wherever it stands.
+    static Cp1252 fromQString(QStringView text);
+    // Whether every character of the text is in the code page, so that fromQString
+    // gives it back unaltered.
+    static bool holds(QStringView text);
     // ASCII digits, with a "-" when negative.
     static Cp1252 number(std::int64_t value) { return fromBytes(std::to_string(value)); }
 
     QString toQString() const;
-    // The decoder toQString uses, for a reader that decodes many short texts in a row:
-    // making one costs far more than decoding a line. The code page is single-byte, so
-    // nothing carries over from one text to the next.
-    static QStringDecoder decoder();
+    // Bytes in the code page as screen text, without making a Cp1252 of them first.
+    static QString toQString(std::string_view bytes);
 
     const std::string& bytes() const { return bytes_; }
     std::string_view view() const { return bytes_; }

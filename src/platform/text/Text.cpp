@@ -1,10 +1,12 @@
 #include "platform/text/Text.h"
 
 #include "platform/text/Cp1252.h"
+#include "platform/text/TextError.h"
 
 #include <QLocale>
 
 #include <clocale>
+#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
 #include <mutex>
@@ -150,7 +152,8 @@ enum class Order { DMY, MDY, YMD };
 
 struct DateShape {
     Order order = Order::MDY;
-    QChar separator;   // null when the pattern has none
+    QChar separator;     // null when the pattern has none
+    int yearLetters = 0; // the year's "y"s: 4 shows it whole, 2 its last two digits, 0 not at all
 };
 
 // What the reading needs of the pattern: the order of day, month and year (the first of
@@ -168,6 +171,10 @@ DateShape shapeOf(const QString& pattern)
         }
         if (inQuotes)
             continue;
+        if (c == u'y' && shape.yearLetters >= 0)
+            ++shape.yearLetters;
+        else if (shape.yearLetters > 0)
+            shape.yearLetters = -shape.yearLetters;   // the first run of y's counts
         if (!orderFound && (c == u'd' || c == u'M' || c == u'y')) {
             shape.order = c == u'd' ? Order::DMY : c == u'M' ? Order::MDY : Order::YMD;
             orderFound = true;
@@ -175,12 +182,20 @@ DateShape shapeOf(const QString& pattern)
             shape.separator = c;
         }
     }
+    shape.yearLetters = std::abs(shape.yearLetters);
     return shape;
+}
+
+// The hundred years that a year of one or two digits falls in: from fifty years before the
+// current one on.
+int centuryBaseFor(int currentYear)
+{
+    return currentYear - 50;
 }
 
 [[noreturn]] void notADate(const Cp1252& text)
 {
-    throw std::runtime_error(("'" + text + "' is not a valid date").bytes());
+    throw TextError("'" + text + "' is not a valid date");
 }
 
 } // namespace
@@ -268,7 +283,7 @@ QDate strToDate(const Cp1252& typed, int currentYear)
         case Order::YMD: y = n[0]; m = n[1]; d = n[2]; yearDigits = len[0]; break;
         }
         if (yearDigits <= 2) {
-            const int centuryBase = currentYear - 50;
+            const int centuryBase = centuryBaseFor(currentYear);
             y += centuryBase / 100 * 100;
             if (y < centuryBase)
                 y += 100;
@@ -276,7 +291,25 @@ QDate strToDate(const Cp1252& typed, int currentYear)
     }
     if (y < 1 || y > 9999 || !QDate::isValid(y, m, d))
         notADate(typed);
-    return QDate(y, m, d);
+    // A date that the format would show as another one ("6/2/1226" as 06/02/26, which
+    // reads back as 2026) is refused here, where it is typed, before anything holds it.
+    const QDate date(y, m, d);
+    const auto [first, last] = datesTheFormatShows(currentYear);
+    if (date < first || date > last)
+        notADate(typed);
+    return date;
+}
+
+std::pair<QDate, QDate> datesTheFormatShows(int currentYear)
+{
+    const int yearLetters = shapeOf(shortDateFormat()).yearLetters;
+    if (yearLetters >= 4)
+        return {QDate(1, 1, 1), QDate(9999, 12, 31)};
+    if (yearLetters > 0) {
+        const int base = centuryBaseFor(currentYear);
+        return {QDate(base, 1, 1), QDate(base + 99, 12, 31)};
+    }
+    return {QDate(currentYear, 1, 1), QDate(currentYear, 12, 31)};
 }
 
 } // namespace plat::text

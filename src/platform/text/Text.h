@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <string>
+#include <utility>
 
 #include "platform/text/Cp1252.h"
 
@@ -19,12 +20,18 @@ void setShortDateFormatOverride(const QString& pattern);  // tests and settings;
 
 // The date in the short date format.
 Cp1252 dateToStr(const QDate& date);
-// Reads a date written in the short date format; throws std::runtime_error
-// "'<text>' is not a valid date" (Windows-1252) when it does not read back.
+// Reads a date written in the short date format; throws TextError "'<text>' is not a
+// valid date" when it does not read back.
 QDate strToDate(const Cp1252& text);
 // The same, with the two-digit-year window taken around the given year instead of
 // the current one, so that the reading can be pinned down.
 QDate strToDate(const Cp1252& text, int currentYear);
+
+// The dates that the short date format shows so that they read back as themselves: all
+// with a four-digit year; with a two-digit one the hundred years that such a year is read
+// in (from fifty years before currentYear on); without a year, currentYear's alone.
+// strToDate refuses a date outside them and the date picker offers none.
+std::pair<QDate, QDate> datesTheFormatShows(int currentYear = QDate::currentDate().year());
 
 // A C library date format (strftime directives, as nl_langinfo(D_FMT) gives it) as a Qt
 // date pattern; see Text.cpp for the directives it understands.

@@ -6,9 +6,11 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <stdexcept>
+#include <algorithm>
+#include <exception>
 
 #include "platform/text/Text.h"
+#include "platform/text/TextError.h"
 #include "platform/ui/ErrorGuard.h"
 
 namespace plat::ui {
@@ -135,7 +137,7 @@ void DatePicker::acceptEntry()
     const plat::text::Cp1252 text = plat::text::Cp1252::fromQString(typed);
     const QDate date = plat::text::strToDate(text);
     if (date < minimumDate() || date > maximumDate())
-        throw std::runtime_error(("'" + text + "' is not a valid date").bytes());
+        throw plat::text::TextError("'" + text + "' is not a valid date");
     setDate(date);
     setSelectedSection(sectionAt(0));
 }
@@ -200,13 +202,12 @@ void DatePicker::focusOutEvent(QFocusEvent* event)
         // focus comes back here so that the operator types the date again.
         try {
             acceptEntry();
-        } catch (const std::exception& e) {
-            const std::string refusal = e.what();
-            QTimer::singleShot(0, this, [this, refusal] {
+        } catch (const std::exception&) {
+            QTimer::singleShot(0, this, [this, refusal = std::current_exception()] {
                 if (!isVisible())
                     return;
                 setFocus(Qt::OtherFocusReason);
-                showException(std::runtime_error(refusal));
+                guarded([&] { std::rethrow_exception(refusal); });
             });
         }
     }
@@ -229,6 +230,9 @@ void configureDatePicker(QDateEdit* edit)
 {
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(plat::text::shortDateFormat());
+    // Not even the calendar offers a day that the format would show as another one.
+    const auto [first, last] = plat::text::datesTheFormatShows();
+    edit->setDateRange(std::max(first, edit->minimumDate()), std::min(last, edit->maximumDate()));
 }
 
 } // namespace plat::ui

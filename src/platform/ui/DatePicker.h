@@ -29,7 +29,7 @@ public:
     explicit DatePicker(QWidget* parent = nullptr) : QDateEdit(parent) {}
 
     // Takes a date being typed: afterwards date() is what the picker shows. Throws
-    // std::runtime_error "'<text>' is not a valid date" when the entry reads as no date;
+    // TextError "'<text>' is not a valid date" when the entry reads as no date;
     // the picker then shows its date again.
     void acceptEntry();
     bool entering() const { return entering_; }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/text/Cp1252.h"
+#include "platform/text/TextError.h"
 #include "platform/ui/MessageBox.h"
 
 namespace plat::ui {
@@ -15,8 +16,14 @@ void showException(const std::exception& e)
 {
     try {
         // The one place where an exception's text becomes screen text: the tool's
-        // exceptions carry Windows-1252, as the database and the platform word them.
-        messageBoxes().showError(plat::text::Cp1252::fromBytes(std::string_view(e.what())).toQString());
+        // exceptions carry Windows-1252, as the database and the platform word them. The
+        // whole text, a NUL in it included, shown as the symbol for one (a box would end
+        // the line there, or show nothing).
+        const auto* whole = dynamic_cast<const plat::text::TextError*>(&e);
+        QString text = whole ? whole->text().toQString()
+                             : plat::text::Cp1252::fromBytes(std::string_view(e.what())).toQString();
+        text.replace(QChar(0), QChar(0x2400));
+        messageBoxes().showError(text);
     } catch (...) {
     }
 }

@@ -1,6 +1,9 @@
 #include "platform/ui/FlatComboBox.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
+
+#include <algorithm>
 #include <QStyleOptionComboBox>
 
 namespace plat::ui {
@@ -14,12 +17,23 @@ FlatComboBox::FlatComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     setFrame(false);
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 }
 
 QRect FlatComboBox::buttonRect() const
 {
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     return QRect(inner.right() - kButtonWidth + 1, inner.top(), kButtonWidth, inner.height());
+}
+
+void FlatComboBox::widenListFor(const QString& text)
+{
+    QAbstractItemView* list = view();
+    // The text, the item's margins on both sides, the scroll bar and the list's frame.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1 + kTextIndent);
+    const int needed = list->fontMetrics().horizontalAdvance(text) + margins +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) + 2 * list->frameWidth();
+    list->setMinimumWidth(std::max(needed, width()));
 }
 
 void FlatComboBox::paintEvent(QPaintEvent*)

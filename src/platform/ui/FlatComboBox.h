@@ -13,6 +13,10 @@ public:
 
     // The button that opens the list, at the right end inside the border.
     QRect buttonRect() const;
+    // Makes the dropped-down list at least wide enough to show `text` whole. The list
+    // drops below the field, as wide as the field unless told otherwise here; a combo
+    // box that measures every item itself takes seconds over a list of millions.
+    void widenListFor(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

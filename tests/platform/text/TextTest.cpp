@@ -128,6 +128,16 @@ TEST_F(ShortDateFormat, StrToDateReadsNumbersInThePatternsOrder)
         {"dd-MMM-yyyy", "20-Jan-2003", std::nullopt},    // names do not read back
         {"'Day' dd/MM/yyyy", "20/01/2003", QDate(2003, 1, 20)},
         {"yyyyMMdd", "20030120", std::nullopt},          // no separator to read by
+        // A date that the format would show as another one is no date: 06/02/26 reads as 2026.
+        {"dd/MM/yy", "6/2/1226", std::nullopt},
+        {"dd/MM/yy", "6/2/26", QDate(2026, 2, 6)},
+        {"dd/MM/yy", "31/12/2074", QDate(2074, 12, 31)},
+        {"dd/MM/yy", "01/01/2075", std::nullopt},
+        {"dd/MM/yy", "01/01/1975", QDate(1975, 1, 1)},
+        {"dd/MM/yy", "31/12/1974", std::nullopt},
+        {"dd/MM", "06/02", QDate(2025, 2, 6)},
+        {"dd/MM", "06/02/2025", QDate(2025, 2, 6)},
+        {"dd/MM", "06/02/2024", std::nullopt},           // shown without its year: 2025
     };
     for (const auto& c : cases) {
         setShortDateFormatOverride(QString::fromLatin1(c.pattern));

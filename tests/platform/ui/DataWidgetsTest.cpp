@@ -130,6 +130,38 @@ TEST_F(RatesGridTest, TypingEditsTheRowAndLeavingItPostsIt)
     EXPECT_EQ(cell(3, 0), QStringLiteral("20/01/2003"));
 }
 
+// A refusal quotes the text as it was given, whole: a NUL in it is shown as the symbol
+// for one instead of ending the message there. A day that the short date format would
+// show as another one is refused where it is typed.
+TEST_F(RatesGridTest, ARefusedTextIsQuotedWholeInItsBox)
+{
+    const struct {
+        const char* format;
+        int column;
+        QString text;
+        QString box;
+    } cases[] = {
+        {"dd/MM/yyyy", 0, QStringLiteral("20/01") + QChar(0) + QStringLiteral("/2003"),
+         QStringLiteral("'20/01\u2400/2003' is not a valid date.")},
+        {"dd/MM/yyyy", 2, QStringLiteral("1") + QChar(0) + QStringLiteral("5"),
+         QStringLiteral("'1\u24005' is not a valid BCD value.")},
+        {"dd/MM/yy", 1, QStringLiteral("6/2/1226"), QStringLiteral("'6/2/1226' is not a valid date.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box.toStdString());
+        plat::text::setShortDateFormatOverride(QString::fromLatin1(c.format));
+        boxes.clear();
+        const QModelIndex cellIndex = grid->model()->index(3, c.column);
+        const QString before = cell(3, c.column);
+        grid->model()->setData(cellIndex, c.text, Qt::EditRole);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.errors(), QStringList{c.box});
+        EXPECT_EQ(cell(3, c.column), before);
+        dc->CAjuste.cancel();
+    }
+    plat::text::setShortDateFormatOverride({});
+}
+
 TEST_F(RatesGridTest, ARowAddedByTheOperatorCannotBePostedAndStaysInInsertState)
 {
     auto& ds = dc->CAjuste;
