@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -153,8 +154,13 @@ TEST_F(RatesGridTest, ARefusedTextIsQuotedWholeInItsBox)
         boxes.clear();
         const QModelIndex cellIndex = grid->model()->index(3, c.column);
         const QString before = cell(3, c.column);
-        grid->model()->setData(cellIndex, c.text, Qt::EditRole);
-        QApplication::processEvents();
+        // The text put into the cell's editor whole (a NUL cannot be typed), then Enter.
+        grid->setCurrentIndex(cellIndex);
+        static_cast<QAbstractItemView*>(grid)->edit(cellIndex);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(c.text);
+        press(Qt::Key_Return);
         EXPECT_EQ(boxes.errors(), QStringList{c.box});
         EXPECT_EQ(cell(3, c.column), before);
         dc->CAjuste.cancel();
