@@ -126,7 +126,11 @@ TEST_P(FromACellBeingTyped, WritesTheCellFirstOrSaysOnceItWasRefused)
     if (valid) {
         EXPECT_TRUE(boxes.empty()) << boxes.lastText();
         EXPECT_EQ(cell(0, kPorc).data().toString(), QStringLiteral("7"));
-        EXPECT_TRUE(isOpen(opener));
+        ASSERT_TRUE(isOpen(opener));
+        // The keys go to what was opened.
+        plat::ui::DataGrid* grid = w.ui.DBGridEh2;
+        EXPECT_EQ(QApplication::focusWidget(),
+                  opener == Opener::Search ? static_cast<QWidget*>(grid) : grid->findBar()->textEdit());
     } else {
         EXPECT_EQ(boxes.texts(), QStringList{"'abc' is not a valid BCD value."});
         EXPECT_EQ(cell(0, kPorc).data().toString(), QStringLiteral("5"));
