@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>

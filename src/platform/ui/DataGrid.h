@@ -14,11 +14,10 @@
 //   pause that ended it would send the next characters into the cell.
 // - findDialog: Ctrl+F opens the find box (GridFindBar).
 // Both take Esc for themselves while they last (TakesEscape), so a window that closes on
-// Esc waits until they are closed. Started from an open cell
-// editor, either first writes the cell and closes the editor, as leaving the cell does;
-// a refused value keeps them from starting.
+// Esc waits until they are closed. Started from an open cell editor, either first writes
+// the cell and closes the editor, as leaving the cell does; a refused value keeps them
+// from starting.
 #include <QAbstractTableModel>
-#include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <QTableView>
@@ -29,6 +28,8 @@
 #include "platform/data/DataSource.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/KeyPreview.h"
+
+class QLabel;
 
 namespace plat::data {
 class ClientDataSet;
@@ -129,7 +130,6 @@ public:
     void endSearch();
     bool searching() const { return searching_; }
     bool takesEscape() const override { return searching_; }
-    QString searchText() const { return searchText_; }
     // What the strip shows while a search lasts.
     QString searchCaption() const;
 
@@ -167,7 +167,6 @@ private:
     void moveToNextCell(bool forward);
     void deleteCurrent();
     void finishCurrentEdit();
-    bool leaveEditor(QWidget* editor);
     bool searchKey(QKeyEvent* event);
     void searchFor(const QString& text);
     void layOutStrip();

@@ -82,8 +82,8 @@ void GridFindBar::open()
 
 void GridFindBar::closeBar()
 {
-    // Hidden with the keys on it, Qt would hand them on along the focus chain, which the
-    // grid takes for a Tab to the next cell.
+    // The keys go back to the grid: hidden with them, the box would pass them on along the
+    // focus chain, away from it.
     if (isAncestorOf(QApplication::focusWidget()))
         grid_->setFocus(Qt::OtherFocusReason);
     hide();

@@ -5,10 +5,11 @@
 // nothing says so in the strip and leaves the row where it is.
 //
 // It lasts while it has the keyboard, as a dropped-down list does: Esc or its close
-// button closes it and gives the grid the keys back, and so does the focus moving to
-// another control of the window (a click on the grid, say). A list dropped down from it,
-// a message box or another application taking the keys leaves it open. Keys it does not
-// use stop at it: they never reach the grid, where Enter or Down would edit or add rows.
+// button closes it and gives the grid the keys back; the focus moving to another control
+// of the window (a click on the grid, say) closes it too. A list dropped down from it, a
+// message box or another application taking the keys for a while leaves it open. Keys it
+// does not use stop at it: they never reach the grid, where Enter or Down would move the
+// cell or add a row.
 #include <QFrame>
 
 #include "platform/ui/KeyPreview.h"
