@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "platform/ui/GridFindBar.h"
+
 using namespace postest;
 
 namespace {
@@ -52,6 +54,25 @@ TEST(WindowTeardown, NothingRunsOrIsWrittenAsTheWindowGoes)
              QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
              QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
              ASSERT_NE(QApplication::focusWidget(), grid) << "the cell's editor is open";
+         }},
+        {"the rates grid's search going", true,
+         [](Window& w) {
+             w.setDate(2003, 1, 20);
+             w.press(Qt::Key_F5);
+             w.ui.DBGridEh2->setFocus();
+             w.press(Qt::Key_I, Qt::ControlModifier);
+             w.press(Qt::Key_1);
+             ASSERT_TRUE(w.ui.DBGridEh2->searching());
+         }},
+        {"the rates grid's find box open, a text typed", true,
+         [](Window& w) {
+             w.setDate(2003, 1, 20);
+             w.press(Qt::Key_F5);
+             w.ui.DBGridEh2->setFocus();
+             w.press(Qt::Key_F, Qt::ControlModifier);
+             w.press(Qt::Key_1);
+             ASSERT_NE(w.ui.DBGridEh2->findBar(), nullptr);
+             ASSERT_TRUE(w.ui.DBGridEh2->findBar()->isAncestorOf(QApplication::focusWidget()));
          }},
         {"the list of points dropped down", true,
          [](Window& w) {

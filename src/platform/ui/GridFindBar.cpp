@@ -56,7 +56,7 @@ GridFindBar::GridFindBar(DataGrid* grid)
     connect(close_, &QToolButton::clicked, this, [this] { closeBar(); });
     connect(text_, &QLineEdit::textChanged, this, [this] { forgetLastFound(); });
     connect(column_, &QComboBox::currentIndexChanged, this, [this] { forgetLastFound(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    connect(qApp, &QApplication::focusChanged, &focusWatch_, [this](QWidget*, QWidget* now) { focusMoved(now); });
     hide();
 }
 

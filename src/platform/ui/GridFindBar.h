@@ -63,6 +63,9 @@ private:
     // The cell the last find stopped on: a find from it goes on past it.
     int lastRow_ = -1;
     int lastColumn_ = -1;
+    // The context of the watch for the focus leaving the box: the watch ends with it,
+    // before the box's teardown (and its grid's) moves the focus.
+    QObject focusWatch_;
 };
 
 } // namespace plat::ui
