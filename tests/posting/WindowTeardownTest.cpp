@@ -18,6 +18,16 @@ std::int64_t otherAttachments(plat::sql::SqlConnection& c)
                       "where mon$system_flag = 0 and mon$attachment_id <> current_connection");
 }
 
+// The rates editor open, then Ctrl+<key> in its grid and a "1" typed.
+void findInTheRatesGrid(Window& w, Qt::Key key)
+{
+    w.setDate(2003, 1, 20);
+    w.press(Qt::Key_F5);
+    w.ui.DBGridEh2->setFocus();
+    w.press(key, Qt::ControlModifier);
+    w.press(Qt::Key_1);
+}
+
 TEST(WindowTeardown, NothingRunsOrIsWrittenAsTheWindowGoes)
 {
     CompanyDb db;
@@ -57,20 +67,12 @@ TEST(WindowTeardown, NothingRunsOrIsWrittenAsTheWindowGoes)
          }},
         {"the rates grid's search going", true,
          [](Window& w) {
-             w.setDate(2003, 1, 20);
-             w.press(Qt::Key_F5);
-             w.ui.DBGridEh2->setFocus();
-             w.press(Qt::Key_I, Qt::ControlModifier);
-             w.press(Qt::Key_1);
+             findInTheRatesGrid(w, Qt::Key_I);
              ASSERT_TRUE(w.ui.DBGridEh2->searching());
          }},
         {"the rates grid's find box open, a text typed", true,
          [](Window& w) {
-             w.setDate(2003, 1, 20);
-             w.press(Qt::Key_F5);
-             w.ui.DBGridEh2->setFocus();
-             w.press(Qt::Key_F, Qt::ControlModifier);
-             w.press(Qt::Key_1);
+             findInTheRatesGrid(w, Qt::Key_F);
              ASSERT_NE(w.ui.DBGridEh2->findBar(), nullptr);
              ASSERT_TRUE(w.ui.DBGridEh2->findBar()->isAncestorOf(QApplication::focusWidget()));
          }},
