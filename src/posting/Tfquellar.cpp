@@ -152,6 +152,7 @@ void Tfquellar::setUpData()
     m_ui->DBGridEh1->setAutoFitColumns(true);
     m_ui->DBGridEh1->setFlat(true);
     m_ui->DBGridEh1->setEnabled(false);
+    m_ui->DBGridEh1->setFindDialog(true);
 
     m_ui->DBGridEh2->setDataSource(&m_data.DAjuste);
     m_ui->DBGridEh2->setColumns({
@@ -164,6 +165,8 @@ void Tfquellar::setUpData()
     m_ui->DBGridEh2->setAutoFitColumns(false);
     m_ui->DBGridEh2->setFlat(false);
     m_ui->DBGridEh2->setEnterAsTab(true);
+    m_ui->DBGridEh2->setIncrementalSearch(true);
+    m_ui->DBGridEh2->setFindDialog(true);
 
     m_ui->DBNavigator1->setDataSource(&m_data.DAjuste);
     m_ui->DBNavigator1->setVisibleButtons(plat::ui::DbNavigator::kDefaultButtons);

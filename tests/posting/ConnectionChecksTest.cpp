@@ -42,6 +42,37 @@ TEST(ConnectionStep, TheRunButtonWaitsForTheListOfPoints)
     EXPECT_FALSE(w.ui.Panel5->isVisibleTo(w.w.get()));
 }
 
+// The three edits take any length (Qt's own limit would cut a text at 32,767 characters):
+// a text longer than that reaches the connection step whole, and the connection refuses
+// what it cannot take with its own message.
+TEST(ConnectionStep, TextsLongerThanQtsLimitReachTheStepWhole)
+{
+    CompanyDb db;
+    const QString longText(40000, u'x');
+    const QString u = db.user().toQString(), p = db.password().toQString();
+    const struct {
+        const char* field;
+        QString user, password, company;
+        const char* parameter;
+        QString expected;   // the parameter's value
+    } cases[] = {
+        {"Cia", u, p, longText, "Database",
+         QString::fromStdString(db.serverEntry()) + "/datos/" + longText + "/tarnix.fdb"},
+        {"Tusua", longText, p, "01", "User_Name", longText},
+        {"TClave", u, longText, "01", "password", longText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Window w;
+        w.fillAndLeaveCia(db.serverEntry(), c.user, c.password, c.company);
+        EXPECT_EQ(w.ui.Panel5->caption(), "Conectando a la base de datos " + c.company + " ...");
+        EXPECT_EQ(w->data().Tarnix->params.value(c.parameter).toQString(), c.expected);
+        EXPECT_FALSE(w->data().Tarnix->connected());
+        ASSERT_EQ(w.boxes.errors().size(), 1u);
+        EXPECT_FALSE(w.ui.SpeedButton3->isEnabled());
+    }
+}
+
 class OnTheServer : public ::testing::Test {
 protected:
     void SetUp() override

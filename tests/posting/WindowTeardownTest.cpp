@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "platform/ui/GridFindBar.h"
+
 using namespace postest;
 
 namespace {
@@ -14,6 +16,16 @@ std::int64_t otherAttachments(plat::sql::SqlConnection& c)
 {
     return countOf(c, "select count(*) from mon$attachments "
                       "where mon$system_flag = 0 and mon$attachment_id <> current_connection");
+}
+
+// The rates editor open, then Ctrl+<key> in its grid and a "1" typed.
+void findInTheRatesGrid(Window& w, Qt::Key key)
+{
+    w.setDate(2003, 1, 20);
+    w.press(Qt::Key_F5);
+    w.ui.DBGridEh2->setFocus();
+    w.press(key, Qt::ControlModifier);
+    w.press(Qt::Key_1);
 }
 
 TEST(WindowTeardown, NothingRunsOrIsWrittenAsTheWindowGoes)
@@ -52,6 +64,17 @@ TEST(WindowTeardown, NothingRunsOrIsWrittenAsTheWindowGoes)
              QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
              QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
              ASSERT_NE(QApplication::focusWidget(), grid) << "the cell's editor is open";
+         }},
+        {"the rates grid's search going", true,
+         [](Window& w) {
+             findInTheRatesGrid(w, Qt::Key_I);
+             ASSERT_TRUE(w.ui.DBGridEh2->searching());
+         }},
+        {"the rates grid's find box open, a text typed", true,
+         [](Window& w) {
+             findInTheRatesGrid(w, Qt::Key_F);
+             ASSERT_NE(w.ui.DBGridEh2->findBar(), nullptr);
+             ASSERT_TRUE(w.ui.DBGridEh2->findBar()->isAncestorOf(QApplication::focusWidget()));
          }},
         {"the list of points dropped down", true,
          [](Window& w) {

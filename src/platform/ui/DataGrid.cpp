@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -13,6 +14,7 @@
 #include "platform/data/Field.h"
 #include "platform/text/Text.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/GridFindBar.h"
 #include "platform/ui/IndicatorColumn.h"
 #include "platform/ui/MessageBox.h"
 
@@ -42,10 +44,15 @@ int displayChars(const Field& f)
     return 10;
 }
 
+} // namespace
+
+// ------------------------------------------------------------------ cell editors
+
 // Enter in a cell's editor, where the grid takes it for Tab: the text is committed and the
 // editor closed at once, as Tab does. Qt's own delegate would commit and close it later,
 // from a queued call, while the key went on to the grid, which moves to the next cell and
-// closes the same editor a second time.
+// closes the same editor a second time. Ctrl+I and Ctrl+F leave the cell the same way,
+// staying on it, before the search or the find box starts.
 class CellDelegate : public QStyledItemDelegate {
 public:
     explicit CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -54,14 +61,27 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && grid_->enterAsTab() && event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
-                return true;
-            }
+        if (!editor || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (grid_->enterAsTab() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            mods == Qt::NoModifier) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+        const bool search = grid_->incrementalSearch() && key->key() == Qt::Key_I && mods == Qt::ControlModifier;
+        const bool find = grid_->findDialog() && key->key() == Qt::Key_F && mods == Qt::ControlModifier;
+        if (search || find) {
+            emit commitData(editor);
+            // A refused text is said once the call is over, and the cell is to be typed
+            // again: nothing starts over it.
+            const bool refused = editor == grid_->refusedEditor_;
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (!refused)
+                search ? grid_->startSearch() : grid_->openFindBar();
+            return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -69,8 +89,6 @@ protected:
 private:
     DataGrid* grid_;
 };
-
-} // namespace
 
 // ------------------------------------------------------------------ model
 
@@ -516,6 +534,175 @@ void DataGrid::deleteCurrent()
         ds->deleteRecord();
 }
 
+// ------------------------------------------------------------------ finding rows
+
+void DataGrid::setIncrementalSearch(bool v)
+{
+    incrementalSearch_ = v;
+    if (!v)
+        endSearch();
+}
+
+void DataGrid::setFindDialog(bool v)
+{
+    findDialog_ = v;
+    if (!v && findBar_)
+        findBar_->closeBar();
+}
+
+void DataGrid::startSearch()
+{
+    if (!incrementalSearch_ || model_->columnCount() == 0)
+        return;
+    const QModelIndex current = currentIndex();
+    searchColumn_ = current.isValid() ? current.column() : std::min(lastColumn_, model_->columnCount() - 1);
+    if (!searchStrip_) {
+        searchStrip_ = new QLabel(this);
+        searchStrip_->setObjectName(QStringLiteral("searchStrip"));
+        searchStrip_->setFrameShape(QFrame::StyledPanel);
+        searchStrip_->setAutoFillBackground(true);
+        searchStrip_->setTextFormat(Qt::PlainText);
+        searchStrip_->setMargin(2);
+    }
+    searching_ = true;
+    searchFor({});
+    searchStrip_->show();
+    layOutStrip();
+}
+
+void DataGrid::endSearch()
+{
+    if (!searching_)
+        return;
+    searching_ = false;
+    searchText_.clear();
+    searchStrip_->hide();
+    layOutStrip();
+}
+
+QString DataGrid::searchCaption() const
+{
+    if (!searching_)
+        return {};
+    const QString title = model_->headerData(searchColumn_, Qt::Horizontal, Qt::DisplayRole).toString();
+    return QStringLiteral("Search in ") + title + QStringLiteral(": ") + searchText_ +
+           (searchFound_ ? QString() : QStringLiteral("  - not found"));
+}
+
+// From the top: the first row whose cell, as the grid shows it, begins with the text.
+void DataGrid::searchFor(const QString& text)
+{
+    searchText_ = text;
+    searchFound_ = text.isEmpty();
+    for (int row = 0; !searchFound_ && row < model_->rowCount(); ++row) {
+        const QModelIndex cell = model_->index(row, searchColumn_);
+        if (cell.data(Qt::DisplayRole).toString().startsWith(text, Qt::CaseInsensitive)) {
+            searchFound_ = true;
+            // A row that cannot be left keeps the cursor; the grid says why later.
+            setCurrentIndex(cell);
+        }
+    }
+    QPalette pal = palette();
+    if (!searchFound_)
+        pal.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    searchStrip_->setPalette(pal);
+    searchStrip_->setText(searchCaption());
+}
+
+// A key while the search lasts: true when the search took it.
+bool DataGrid::searchKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+        key == Qt::Key_AltGr || key == Qt::Key_CapsLock)
+        return true;   // the next key may still be the search's
+    if (mods == Qt::NoModifier &&
+        (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        endSearch();
+        return true;
+    }
+    if (key == Qt::Key_Backspace && mods == Qt::NoModifier) {
+        searchFor(searchText_.chopped(std::min<qsizetype>(1, searchText_.size())));
+        return true;
+    }
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                       std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    if (typed) {
+        searchFor(searchText_ + text);
+        return true;
+    }
+    endSearch();
+    return false;
+}
+
+void DataGrid::openFindBar()
+{
+    if (!findDialog_)
+        return;
+    endSearch();
+    if (!findBar_)
+        findBar_ = new GridFindBar(this);
+    findBar_->open();
+    layOutStrip();
+}
+
+// The strip of the search or of the find box takes the bottom of the grid, under the
+// rows, so that it hides none of them.
+void DataGrid::layOutStrip()
+{
+    QWidget* strip = findBar_ && !findBar_->isHidden()           ? static_cast<QWidget*>(findBar_)
+                     : searchStrip_ && !searchStrip_->isHidden() ? static_cast<QWidget*>(searchStrip_)
+                                                                 : nullptr;
+    const int height = strip ? strip->sizeHint().height() : 0;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != height)
+        setViewportMargins(m.left(), m.top(), m.right(), height);
+    if (strip) {
+        const QRect rows = viewport()->geometry();
+        strip->setGeometry(QRect(QPoint(frameWidth(), rows.bottom() + 1), QPoint(rows.right(), rows.bottom() + height)));
+    }
+}
+
+void DataGrid::updateGeometries()
+{
+    // Qt's table sets the margins for its headers alone.
+    QTableView::updateGeometries();
+    layOutStrip();
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event)
+{
+    endSearch();
+    QTableView::mousePressEvent(event);
+}
+
+void DataGrid::focusOutEvent(QFocusEvent* event)
+{
+    // A list dropped down, a message box or another application takes the keys for a
+    // while and gives them back: the search goes on then.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        endSearch();
+    QTableView::focusOutEvent(event);
+}
+
+void DataGrid::hideEvent(QHideEvent* event)
+{
+    // Gone with the grid (its panel hidden): a grid shown again starts without them. The
+    // focus is not touched here; whoever hides the grid moves it on.
+    if (!event->spontaneous()) {
+        endSearch();
+        if (findBar_ && !findBar_->isHidden()) {
+            findBar_->hide();
+            layOutStrip();
+        }
+    }
+    QTableView::hideEvent(event);
+}
+
+// ------------------------------------------------------------------ keys
+
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     ClientDataSet* ds = dataSet();
@@ -526,6 +713,17 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
         guarded(f);
         event->accept();
     };
+
+    if (searching_ && searchKey(event)) {
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_I && mods == Qt::ControlModifier && incrementalSearch_) {
+        return handled([&] { startSearch(); });
+    }
+    if (key == Qt::Key_F && mods == Qt::ControlModifier && findDialog_) {
+        return handled([&] { openFindBar(); });
+    }
 
     if (key == Qt::Key_Tab && mods == Qt::NoModifier) {
         return handled([&] { moveToNextCell(true); });

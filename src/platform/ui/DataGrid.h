@@ -4,6 +4,19 @@
 // dataset's cursor both ways. Editing goes through the dataset: typing into a cell
 // starts an edit of the current row, leaving the row posts it, Down on the last row
 // appends, Insert inserts, Ctrl+Delete deletes after "Delete record?".
+//
+// Two ways to find a row, each a strip along the grid's bottom while it lasts:
+// - incrementalSearch: Ctrl+I starts a search of the current column. What is typed then
+//   goes to the search, not into the cell: the current row moves to the first row whose
+//   text in that column, as the grid shows it, begins with it (Backspace takes back a
+//   character). Esc or Enter ends it where it stands; any other key, a click or the focus
+//   moving to another control ends it and does what it does. It has no time limit: a
+//   pause that ended it would send the next characters into the cell.
+// - findDialog: Ctrl+F opens the find box (GridFindBar).
+// Both take Esc for themselves while they last (TakesEscape), so a window that closes on
+// Esc waits until they are closed. Started from an open cell editor, either first writes
+// the cell and closes the editor, as leaving the cell does; a refused value keeps them
+// from starting.
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QString>
@@ -14,6 +27,9 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/text/Cp1252.h"
+#include "platform/ui/KeyPreview.h"
+
+class QLabel;
 
 namespace plat::data {
 class ClientDataSet;
@@ -22,7 +38,9 @@ class Field;
 
 namespace plat::ui {
 
+class CellDelegate;
 class DataGrid;
+class GridFindBar;
 
 struct GridColumn {
     plat::text::Cp1252 fieldName;
@@ -70,12 +88,14 @@ private:
     int rows_ = 0;
 };
 
-class DataGrid : public QTableView {
+class DataGrid : public QTableView, public TakesEscape {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly)
     Q_PROPERTY(bool autoFitColumns READ autoFitColumns WRITE setAutoFitColumns)
     Q_PROPERTY(bool enterAsTab READ enterAsTab WRITE setEnterAsTab)
     Q_PROPERTY(bool flat READ flat WRITE setFlat)
+    Q_PROPERTY(bool incrementalSearch READ incrementalSearch WRITE setIncrementalSearch)
+    Q_PROPERTY(bool findDialog READ findDialog WRITE setFindDialog)
 public:
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
@@ -100,6 +120,23 @@ public:
     bool flat() const { return flat_; }
     void setFlat(bool v);
 
+    bool incrementalSearch() const { return incrementalSearch_; }
+    void setIncrementalSearch(bool v);
+    bool findDialog() const { return findDialog_; }
+    void setFindDialog(bool v);
+
+    // The incremental search of the current column (Ctrl+I).
+    void startSearch();
+    void endSearch();
+    bool searching() const { return searching_; }
+    bool takesEscape() const override { return searching_; }
+    // What the strip shows while a search lasts.
+    QString searchCaption() const;
+
+    // The find box (Ctrl+F); null until first opened.
+    void openFindBar();
+    GridFindBar* findBar() const { return findBar_; }
+
     DataGridModel* gridModel() const { return model_.get(); }
     // The text the row indicator shows for a row: "\u25B6" (current, browse), "I" (current,
     // insert), "\u270E" (current, edit), "" otherwise.
@@ -107,6 +144,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void updateGeometries() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -114,7 +155,9 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    friend class CellDelegate;
     friend class DataGridModel;
+    friend class GridFindBar;
     void syncFromDataSet();      // the dataset's cursor moved: follow it
     void columnResized(int column, int oldSize, int newSize);
     void keepFocusAfterReset();
@@ -124,6 +167,9 @@ private:
     void moveToNextCell(bool forward);
     void deleteCurrent();
     void finishCurrentEdit();
+    bool searchKey(QKeyEvent* event);
+    void searchFor(const QString& text);
+    void layOutStrip();
 
     std::unique_ptr<DataGridModel> model_;
     bool readOnly_ = false;
@@ -137,6 +183,15 @@ private:
     int lastColumn_ = 0;
     bool applying_ = false;       // widths being set by the grid, not dragged
     std::vector<int> userWidths_; // per column; -1: none dragged
+
+    bool incrementalSearch_ = false;
+    bool findDialog_ = false;
+    bool searching_ = false;
+    bool searchFound_ = true;
+    int searchColumn_ = 0;
+    QString searchText_;
+    QLabel* searchStrip_ = nullptr;     // made with the first search
+    GridFindBar* findBar_ = nullptr;    // made when first opened
 };
 
 } // namespace plat::ui

@@ -73,6 +73,19 @@ void closeDroppedDownLists()
     }
 }
 
+namespace {
+
+// The focused control or one of its parents, up to its window.
+bool takesEscape(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (const auto* taker = dynamic_cast<const TakesEscape*>(w); taker && taker->takesEscape())
+            return true;
+    return false;
+}
+
+} // namespace
+
 QWidget* KeyPreview::ownDroppedDownList(QWidget* widget) const
 {
     QWidget* top = widget->window();
@@ -102,6 +115,10 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
         first = window_->focusWidget() ? window_->focusWidget() : window_.data();
     }
     if (watched != first)
+        return false;
+    // Esc for a control that has something of its own open (a grid's search or find
+    // box) closes that, and the window waits for the next Esc.
+    if (key->key() == Qt::Key_Escape && !list && takesEscape(first))
         return false;
 
     unsigned short code = virtualKey(key->key());

@@ -2,7 +2,8 @@
 // The window's key preview: an application event filter that shows each key press aimed
 // at the window (or one of its controls) to a handler before the control gets it. A list
 // or calendar that one of its controls has dropped down counts as the window's too, except
-// for Esc, which the list keeps to close itself. Modal boxes and other windows are left
+// for Esc, which the list keeps to close itself, as a control (or a parent of it) that
+// takes Esc at the moment keeps it. Modal boxes and other windows are left
 // alone. When the handler throws, the error box shows the error and the key press goes no
 // further.
 #include <QObject>
@@ -24,6 +25,16 @@ ShiftState shiftState(Qt::KeyboardModifiers modifiers);
 // Closes whatever list or calendar is dropped down, choosing nothing: a command started
 // from the keyboard then works on what the controls show.
 void closeDroppedDownLists();
+
+// A control that at times has something of its own open that Esc closes (a grid's search,
+// its find box): while takesEscape() is true, Esc goes to it, not to the window's handler.
+class TakesEscape {
+public:
+    virtual bool takesEscape() const = 0;
+
+protected:
+    ~TakesEscape() = default;
+};
 
 class KeyPreview : public QObject {
     Q_OBJECT

@@ -1,6 +1,8 @@
 #include "platform/ui/MessageBoxesQt.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -39,7 +41,13 @@ QMessageBox::StandardButton run(QMessageBox::Icon icon, const QString& text,
         r.moveCenter(screen->availableGeometry().center());
         box.move(r.topLeft());
     }
+    // The keys go back to the window that had them. A window manager does that by itself;
+    // without one nobody does, and the application is left with no active window, whose
+    // controls are then not told when the focus moves, until a click.
+    const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
+    if (active && active->isVisible())
+        active->activateWindow();
     auto* clicked = box.clickedButton();
     return clicked ? box.standardButton(clicked) : escapeButton;
 }

@@ -107,6 +107,26 @@ TEST(MessageBoxesQt, ConfirmIsOkOrCancel)
     EXPECT_FALSE(answer);
 }
 
+// Once the box is answered the window that had the keys has them again, window manager
+// or not: a window left inactive would not tell its controls that the focus moved.
+TEST(MessageBoxesQt, TheWindowThatHadTheKeysHasThemAgain)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(edit);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+
+    MessageBoxesQt real;
+    inspectBox([&] { real.showMessage(QStringLiteral("Listo.")); }, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 1000));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
 TEST(ErrorGuard, ShowsWhatEscapesAndGoesOn)
 {
     RecordingMessageBoxes boxes;

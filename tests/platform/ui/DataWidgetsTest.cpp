@@ -24,32 +24,7 @@ using plat::ui::DbNavigator;
 using plat::ui::GridColumn;
 using plat::ui::LookupComboBox;
 using uitest::DataWidgetTest;
-
-class RatesGridTest : public DataWidgetTest {
-protected:
-    void SetUp() override
-    {
-        DataWidgetTest::SetUp();
-        auto* layout = new QVBoxLayout(window.get());
-        grid = new DataGrid(window.get());
-        layout->addWidget(grid);
-        grid->setEnterAsTab(true);
-        grid->setColumns({{"AJCI_FECINI", {}, -1}, {"AJCI_FECFIN", {}, -1}, {"AJCI_PORC", {}, 59},
-                          {"AJCI_FACTOR", {}, 63}});
-        grid->setDataSource(&dc->DAjuste);
-        dc->CAjuste.open();   // 5 rows, unfiltered
-        showWindow();
-        grid->setFocus();
-    }
-
-    QString cell(int row, int column) const
-    {
-        return grid->model()->data(grid->model()->index(row, column), Qt::DisplayRole).toString();
-    }
-    int rows() const { return grid->model()->rowCount(); }
-
-    DataGrid* grid = nullptr;
-};
+using uitest::RatesGridTest;
 
 TEST_F(RatesGridTest, ShowsTheRowsWithTitlesAndWidthsAndFollowsTheCursorBothWays)
 {

@@ -1,15 +1,17 @@
 #pragma once
 // A company database shared by the widget tests (they apply nothing to it) and the
-// window's data components pointed at it, fresh for each test.
+// window's data components pointed at it, fresh for each test; and the rates grid over them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
 
 #include "db/DataComponents.h"
 #include "platform/text/Text.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordingMessageBoxes.h"
 #include "support/CompanyDb.h"
 #include "support/QStringPrinting.h"
@@ -71,6 +73,33 @@ protected:
     std::unique_ptr<pos::db::DataComponents> dc;
     std::unique_ptr<QWidget> window;
     plat::ui::RecordingMessageBoxes boxes;
+};
+
+// The rates grid over the whole adjustment table (5 rows, unfiltered), shown and focused.
+class RatesGridTest : public DataWidgetTest {
+protected:
+    void SetUp() override
+    {
+        DataWidgetTest::SetUp();
+        auto* layout = new QVBoxLayout(window.get());
+        grid = new plat::ui::DataGrid(window.get());
+        layout->addWidget(grid);
+        grid->setEnterAsTab(true);
+        grid->setColumns({{"AJCI_FECINI", {}, -1}, {"AJCI_FECFIN", {}, -1}, {"AJCI_PORC", {}, 59},
+                          {"AJCI_FACTOR", {}, 63}});
+        grid->setDataSource(&dc->DAjuste);
+        dc->CAjuste.open();   // 5 rows, unfiltered
+        showWindow();
+        grid->setFocus();
+    }
+
+    QString cell(int row, int column) const
+    {
+        return grid->model()->data(grid->model()->index(row, column), Qt::DisplayRole).toString();
+    }
+    int rows() const { return grid->model()->rowCount(); }
+
+    plat::ui::DataGrid* grid = nullptr;
 };
 
 } // namespace uitest
