@@ -1,6 +1,7 @@
 #pragma once
-// What the benchmarks share: isql-fb's side timed by the server's own clock, so that
-// neither isql-fb's start nor its attach is counted, and the spread of repeated figures.
+// What the benchmarks on a company database share: the adjustment rows they read, and
+// isql-fb's side timed by the server's own clock, so that neither isql-fb's start nor its
+// attach is counted.
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
@@ -13,13 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "Rounds.h"
 #include "support/CompanyDb.h"
 
 namespace bench {
-
-struct Spread {
-    double min, median;
-};
 
 // Fills AJUSTE_CIERRE with rows adjustment rows spread over 1,000 days (100 a day for
 // 100,000), through isql-fb: before the benchmark's own process opens the file, since the
@@ -35,12 +33,6 @@ inline void fillAdjustmentRows(const postest::CompanyDb& db, int rows)
                "  END\n"
                "END^\n"
                "SET TERM ; ^\n");
-}
-
-inline Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2]};
 }
 
 // Runs the statements with isql-fb on the database (a file or host/port:path) and returns
