@@ -4,15 +4,17 @@
 // two databases: as database/create-company-db makes one today, and as an older company
 // database has the table (its one index on AJCI_FECINI). Each round saves the days on
 // fresh copies of both, the two taking turns going first; only the saves are timed. A
-// save of three rows takes milliseconds, so the 3-row day is saved ten times a round
-// (each save replaces the three rows with three alike) and the ten are timed together.
+// save of three rows takes a few milliseconds, most of them the commit's flush to disk,
+// which on a shared machine varies more than the save itself: the 3-row day is saved
+// thirty times a round (each save replaces the three rows with three alike), and the
+// fastest of the thirty counts.
 // The crowded day on the older database takes tens of seconds, so it is saved in the
 // first round only, as a reference.
 //
 // Targets: the 10,000-row day saves in under 1 s; the 3-row day is no slower than on the
 // older database (median of the rounds' ratios at most 1.1).
 //
-//   bench_rates_save [rounds]      default: 7
+//   bench_rates_save [rounds]      default: 11
 #include <QDir>
 #include <QFile>
 
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,7 +49,7 @@ struct Day {
     int rows;
 };
 const Day kDays[] = {
-    {"3-row day (x10)", QDate(2026, 12, 12), 3},
+    {"3-row day", QDate(2026, 12, 12), 3},
     {"100-row day", QDate(2020, 1, 1).addDays(500), 100},
     {"10,000-row day", QDate(2030, 1, 1), 10000},
 };
@@ -74,9 +77,10 @@ std::string copyAs(const postest::CompanyDb& db, const std::string& file, const 
 }
 
 // F5 on the day and F5 again, as the editor does them; returns the save's milliseconds.
-double saveDay(const postest::CompanyDb& db, const std::string& file, const Day& day)
+// The dataset stays open from one save to the next, as after a save before a run (F2),
+// so that only the first opening of a round reads the table.
+double saveDay(pos::db::DataComponents& c, const Day& day)
 {
-    pos::db::DataComponents c({postest::connectionText(file), db.user(), db.password()});
     c.CAjuste.setFilter(pos::db::ratesOfDay(day.date));
     c.CAjuste.setFiltered(true);
     c.CAjuste.open();
@@ -99,7 +103,6 @@ double saveDay(const postest::CompanyDb& db, const std::string& file, const Day&
     if (refused != 0)
         throw std::runtime_error(std::string(day.what) + ": the save was refused: " +
                                  c.CAjuste.firstRefusalReason().bytes());
-    c.CAjuste.close();
     const auto left = c.Tarnix->select("select count(*) from AJUSTE_CIERRE where AJCI_FECINI = ?",
                                        {plat::sql::Value::ofDate(day.date.toJulianDay())});
     if (left.rows.at(0).at(0).number != 3)
@@ -111,7 +114,7 @@ double saveDay(const postest::CompanyDb& db, const std::string& file, const Day&
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     plat::text::setShortDateFormatOverride(QStringLiteral("dd/MM/yyyy"));
 
     postest::CompanyDb db({.demo = false});
@@ -156,25 +159,32 @@ int main(int argc, char** argv)
         const std::string todayFile = copyAs(db, db.file(), "t");
         const std::string olderFile = copyAs(db, older, "o");
         double today3 = 0, older3 = 0;
-        // The day saved on the copy, the 3-row day ten times over.
-        const auto save = [&](const std::string& file, int d) {
-            double ms = 0;
-            for (int i = 0; i < (d == 0 ? 10 : 1); ++i)
-                ms += saveDay(db, file, kDays[d]);
+        // The day saved on the copy, on one connection for the round as the operator's
+        // own; the 3-row day the fastest of thirty saves.
+        const auto save = [&](pos::db::DataComponents& c, int d) {
+            double ms = saveDay(c, kDays[d]);
+            for (int i = 1; i < (d == 0 ? 30 : 1); ++i)
+                ms = std::min(ms, saveDay(c, kDays[d]));
             return ms;
         };
+        const auto connect = [&](const std::string& file) {
+            return std::make_unique<pos::db::DataComponents>(
+                pos::db::TarnixPresets{postest::connectionText(file), db.user(), db.password()});
+        };
         const auto onToday = [&] {
+            const auto c = connect(todayFile);
             for (int d = 0; d < 3; ++d) {
-                todayMs[d].push_back(save(todayFile, d));
+                todayMs[d].push_back(save(*c, d));
                 if (d == 0)
                     today3 = todayMs[d].back();
             }
         };
         const auto onOlder = [&] {
+            const auto c = connect(olderFile);
             for (int d = 0; d < 3; ++d) {
                 if (d == 2 && r > 0)
                     continue;
-                const double ms = save(olderFile, d);
+                const double ms = save(*c, d);
                 if (d == 2)
                     olderCrowdedMs = ms;
                 else
