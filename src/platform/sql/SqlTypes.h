@@ -14,7 +14,8 @@ namespace plat::sql {
 enum class Kind : std::uint8_t { Integer, Text, Date, Decimal, Other };
 
 struct Value {
-    // Ordered so that a value packs into 48 bytes: a client dataset holds one per cell.
+    // Ordered so that a value packs into 48 bytes: a statement's parameters and a row of a
+    // ResultSet hold one per column.
     Kind kind = Kind::Other;
     bool null = true;
     int scale = 0;        // Decimal only: digits after the point
