@@ -12,6 +12,9 @@
 // since a peak never comes down.
 //
 //   bench_rates_memory [rows]
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDate>
 #include <QFile>
@@ -112,7 +115,15 @@ int main(int argc, char** argv)
     qputenv("CONTABILIZAR_POS_CONFIG", "/nonexistent/contabilizar-pos.ini");
 
     postest::CompanyDb db;
-    bench::fillAdjustmentRows(db, rows);
+    // Written by a child process, so that what the engine takes to write the table never
+    // shows in this process's peak.
+    if (const pid_t child = fork(); child == 0) {
+        bench::fillAdjustmentRows(db, rows);
+        _exit(0);
+    } else if (int status = 0; child < 0 || waitpid(child, &status, 0) != child || status != 0) {
+        std::fprintf(stderr, "the adjustment rows could not be written\n");
+        return 1;
+    }
     // Before this process opens the file, which the embedded engine then keeps to itself.
     const double floorMiB = floorAdds(argv[0], db);
     if (floorMiB < 0)
