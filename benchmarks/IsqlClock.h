@@ -1,6 +1,7 @@
 #pragma once
-// What the benchmarks share: isql-fb's side timed by the server's own clock, so that
-// neither isql-fb's start nor its attach is counted, and the spread of repeated figures.
+// What the benchmarks on a company database share: the adjustment rows they read, and
+// isql-fb's side timed by the server's own clock, so that neither isql-fb's start nor its
+// attach is counted.
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
@@ -14,34 +15,28 @@
 #include <string>
 #include <vector>
 
+#include "Rounds.h"
+#include "platform/sql/SqlConnection.h"
 #include "support/CompanyDb.h"
 
 namespace bench {
 
-struct Spread {
-    double min, median;
-};
-
 // Fills AJUSTE_CIERRE with rows adjustment rows spread over 1,000 days (100 a day for
-// 100,000), through isql-fb: before the benchmark's own process opens the file, since the
-// embedded engine lets one process at a time open it.
+// 100,000), through the tool's driver (no isql-fb, whose time limit a loaded machine may
+// trip), on a connection closed again before it returns, so that another process or
+// isql-fb can open the file next.
 inline void fillAdjustmentRows(const postest::CompanyDb& db, int rows)
 {
-    db.runIsql("SET TERM ^ ;\n"
-               "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d DATE; BEGIN\n"
-               "  WHILE (i < " + plat::text::Cp1252::number(rows) + ") DO BEGIN\n"
-               "    d = DATEADD(MOD(i, 1000) DAY TO DATE '2020-01-01');\n"
-               "    INSERT INTO AJUSTE_CIERRE VALUES (:i, :d, :d, MOD(:i, 20), 0.8);\n"
-               "    i = i + 1;\n"
-               "  END\n"
-               "END^\n"
-               "SET TERM ; ^\n");
-}
-
-inline Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2]};
+    plat::sql::SqlConnection c("fill");
+    for (const auto& line : db.connectionParams())
+        c.params.add(line);
+    c.execute("EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d DATE; BEGIN\n"
+              "  WHILE (i < " + plat::text::Cp1252::number(rows) + ") DO BEGIN\n"
+              "    d = DATEADD(MOD(i, 1000) DAY TO DATE '2020-01-01');\n"
+              "    INSERT INTO AJUSTE_CIERRE VALUES (:i, :d, :d, MOD(:i, 20), 0.8);\n"
+              "    i = i + 1;\n"
+              "  END\n"
+              "END");
 }
 
 // Runs the statements with isql-fb on the database (a file or host/port:path) and returns

@@ -133,13 +133,7 @@ int main(int argc, char** argv)
             if (boxes.texts() != QStringList{pos::posting::texts::kVoucherGenerated})
                 throw std::runtime_error("the tool's run did not post: " + boxes.lastText().toLocal8Bit().toStdString());
         };
-        if (r % 2 == 0) {
-            runTool();
-            isqlRunMs = bench::isqlStampedMs(db, isqlFile, direct);
-        } else {
-            isqlRunMs = bench::isqlStampedMs(db, isqlFile, direct);
-            runTool();
-        }
+        bench::inTurns(r, runTool, [&] { isqlRunMs = bench::isqlStampedMs(db, isqlFile, direct); });
         tool.push_back(toolMs);
         isql.push_back(isqlRunMs);
         ratio.push_back(toolMs / std::max(1.0, isqlRunMs));
@@ -157,7 +151,8 @@ int main(int argc, char** argv)
     std::printf("posted on both sides, every round: %s\n", expected.c_str());
     std::printf("tool run (SpeedButton3Click, logged in):   min %7.1f ms  median %7.1f ms\n", st.min, st.median);
     std::printf("isql-fb (same statements, attached):       min %7.1f ms  median %7.1f ms\n", si.min, si.median);
-    std::printf("ratio tool / isql-fb over %d rounds:        min %7.2f     median %7.2f    (target <= 1.2)\n",
-                rounds, q.min, q.median);
-    return 0;
+    const bool met = q.median <= 1.2;
+    std::printf("ratio tool / isql-fb over %d rounds:        min %7.2f     median %7.2f    (target: median <= 1.2) %s\n",
+                rounds, q.min, q.median, met ? "met" : "NOT met");
+    return met ? 0 : 2;
 }

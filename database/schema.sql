@@ -63,7 +63,11 @@ CREATE INDEX IX_ERRORES_ITEM ON errores (erro_item);
 CREATE DESCENDING INDEX IX_ERRORES_ITEM_DESC ON errores (erro_item);
 
 /* Closing-adjustment rates. Deliberately without a key: the rates editor writes every
-   new row with AJCI_ID 0 and deletes rows by matching all their values. */
+   new row with AJCI_ID 0 and deletes rows by matching all their values. The index holds
+   every column, the day first, so that each of those deletes finds its row directly
+   however many rates the day holds (an index on the day alone made each one walk the
+   whole day). It serves a look-up by day as well. rates-row-index.sql gives it to a
+   database made before it came in. */
 CREATE TABLE AJUSTE_CIERRE (
   AJCI_ID     INTEGER NOT NULL,
   AJCI_FECINI DATE,
@@ -71,7 +75,7 @@ CREATE TABLE AJUSTE_CIERRE (
   AJCI_PORC   NUMERIC(15,4),
   AJCI_FACTOR NUMERIC(15,4)
 );
-CREATE INDEX IX_AJUSTE_CIERRE_FECINI ON AJUSTE_CIERRE (AJCI_FECINI);
+CREATE INDEX IX_AJUSTE_CIERRE_FILA ON AJUSTE_CIERRE (AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_ID);
 
 /* ---- Sales and vouchers ---------------------------------------------------- */
 

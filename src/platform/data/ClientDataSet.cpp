@@ -129,18 +129,108 @@ DataSetProvider& ClientDataSet::checkedProvider() const
 
 // ---------------------------------------------------------------- open / close
 
+// Binds the result's columns to the fields as they come, then stores each fetched row
+// straight into the columns, without a value per cell in between.
+class ClientDataSet::Loader final : public plat::sql::RowSink {
+public:
+    explicit Loader(ClientDataSet& ds) : ds_(ds) {}
+
+    void columns(const std::vector<plat::sql::Column>& cols) override
+    {
+        std::vector<Field*>& fields = ds_.fields_;
+        if (fields.empty()) {
+            for (const auto& col : cols) {
+                auto f = std::make_unique<Field>(ds_, col.name, col.name, kindOfColumn(col.kind), col.length);
+                f->persistent_ = false;
+                ds_.ownedFields_.push_back(std::move(f));
+            }
+        }
+        plan_.resize(fields.size());
+        std::vector<FieldKind> kinds;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const Field& f = *fields[i];
+            kinds.push_back(f.kind());
+            std::size_t at = i;
+            // Fields made from this very result take their column by position: two columns
+            // may share a name ("SELECT MAX(A), MAX(B)" gives two MAX columns).
+            if (f.persistent_) {
+                auto it = std::find_if(cols.begin(), cols.end(), [&](const plat::sql::Column& c) {
+                    return plat::text::sameTextAscii(c.name.view(), f.fieldName.view());
+                });
+                if (it == cols.end())
+                    ds_.fail(format("Field '%s' not found", {f.displayName()}));
+                if (!compatible(f.kind(), it->kind))
+                    ds_.fail(format("Type mismatch for field '%s', expecting: %s actual: %s",
+                                    {f.displayName(), fieldKindName(f.kind(), f.fixedChar), columnKindName(it->kind)}));
+                at = static_cast<std::size_t>(it - cols.begin());
+            }
+            const plat::sql::Column& col = cols[at];
+            Plan& p = plan_[i];
+            p.column = at;
+            p.kind = f.kind();
+            if (f.kind() == FieldKind::String && col.kind == Kind::Text) {
+                p.how = How::Text;
+            } else if ((f.kind() == FieldKind::Integer && col.kind == Kind::Integer) ||
+                       (f.kind() == FieldKind::Date && col.kind == Kind::Date)) {
+                p.how = How::Number;
+            } else if (f.kind() == FieldKind::FMTBcd && col.kind == Kind::Decimal) {
+                // The decimal's own scale brought to the field's, as normalise() does.
+                p.how = How::Scaled;
+                for (int d = col.scale; d < kDecimalScale; ++d)
+                    p.multiply *= 10;
+                for (int d = kDecimalScale; d < col.scale; ++d)
+                    p.divide *= 10;
+            } else {
+                p.how = How::Convert;
+            }
+        }
+        ds_.dropRows();
+        ds_.store_.reset(kinds);
+    }
+
+    void row(const plat::sql::FetchedRow& r) override
+    {
+        RowStore& store = ds_.store_;
+        const Slot s = store.add(RowStatus::Stored);
+        ds_.rows_.push_back(s);
+        for (std::size_t i = 0; i < plan_.size(); ++i) {
+            const Plan& p = plan_[i];
+            if (r.isNull(p.column))
+                continue;   // a new row is all nulls
+            switch (p.how) {
+            case How::Number: store.setNumber(s, i, r.number(p.column)); break;
+            case How::Scaled: store.setNumber(s, i, r.number(p.column) * p.multiply / p.divide); break;
+            case How::Text: store.setText(s, i, r.text(p.column)); break;
+            case How::Convert: store.set(s, i, normalise(r.value(p.column), p.kind)); break;
+            }
+        }
+    }
+
+private:
+    enum class How : std::uint8_t { Number, Scaled, Text, Convert };
+    struct Plan {
+        std::size_t column = 0;
+        How how = How::Convert;
+        FieldKind kind = FieldKind::String;
+        std::int64_t multiply = 1, divide = 1;
+    };
+    ClientDataSet& ds_;
+    std::vector<Plan> plan_;
+};
+
 void ClientDataSet::open()
 {
     if (active())
         return;
-    plat::sql::ResultSet result = checkedProvider().getRecords(commandText);
+    DataSetProvider& provider = checkedProvider();
     try {
-        bindResult(std::move(result));
+        Loader loader(*this);
+        provider.getRecords(commandText, loader);
         activeFilter_.reset();
         if (filtered_)
             activeFilter_ = parseFilter(filter_);
     } catch (...) {
-        rows_.clear();
+        dropRows();
         for (auto& f : ownedFields_)
             removeField(f.get());
         ownedFields_.clear();
@@ -156,68 +246,23 @@ void ClientDataSet::open()
     notifyDataSetChanged();
 }
 
-void ClientDataSet::bindResult(plat::sql::ResultSet&& result)
+// Lets go of every row, giving their memory back.
+void ClientDataSet::dropRows()
 {
-    if (fields_.empty()) {
-        for (const auto& col : result.columns) {
-            auto f = std::make_unique<Field>(*this, col.name, col.name, kindOfColumn(col.kind), col.length);
-            f->persistent_ = false;
-            ownedFields_.push_back(std::move(f));
-        }
-    }
-    std::vector<std::size_t> columnOf(fields_.size());
-    bool identity = fields_.size() == result.columns.size();
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const Field& f = *fields_[i];
-        // Fields made from this very result take their column by position: two columns
-        // may share a name ("SELECT MAX(A), MAX(B)" gives two MAX columns).
-        if (!f.persistent_) {
-            columnOf[i] = i;
-            continue;
-        }
-        auto it = std::find_if(result.columns.begin(), result.columns.end(),
-                               [&](const plat::sql::Column& c) { return plat::text::sameTextAscii(c.name.view(), f.fieldName.view()); });
-        if (it == result.columns.end())
-            fail(format("Field '%s' not found", {f.displayName()}));
-        if (f.persistent_ && !compatible(f.kind(), it->kind))
-            fail(format("Type mismatch for field '%s', expecting: %s actual: %s",
-                        {f.displayName(), fieldKindName(f.kind(), f.fixedChar), columnKindName(it->kind)}));
-        columnOf[i] = static_cast<std::size_t>(it - result.columns.begin());
-        identity = identity && columnOf[i] == i;
-    }
-
-    // The rows are moved out of the result one by one so that a large table is never
-    // held twice.
-    rows_.clear();
-    rows_.reserve(result.rows.size());
-    for (auto& src : result.rows) {
-        auto row = std::make_unique<Row>();
-        if (identity) {
-            row->values = std::move(src);
-        } else {
-            row->values.reserve(fields_.size());
-            for (std::size_t i = 0; i < fields_.size(); ++i)
-                row->values.push_back(std::move(src[columnOf[i]]));
-            std::vector<Value>().swap(src);
-        }
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            Value& v = row->values[i];
-            if (v.null || v.kind != Kind::Decimal || v.scale != kDecimalScale || fields_[i]->kind() != FieldKind::FMTBcd)
-                v = normalise(v, fields_[i]->kind());
-        }
-        rows_.push_back(std::move(row));
-    }
+    store_.reset({});
+    rows_ = {};
+    view_ = {};
+    originals_ = {};
 }
 
 void ClientDataSet::close()
 {
     if (!active())
         return;
-    rows_.clear();
-    view_.clear();
+    dropRows();
     cursor_ = -1;
     eof_ = bof_ = true;
-    insertRow_ = nullptr;
+    insertRow_ = RowStore::kNone;
     editBackup_.clear();
     modified_ = false;
     activeFilter_.reset();
@@ -292,21 +337,21 @@ std::optional<ClientDataSet::FilterExpr> ClientDataSet::parseFilter(const Cp1252
     return x;
 }
 
-bool ClientDataSet::passes(const Row& r) const
+bool ClientDataSet::passes(Slot s) const
 {
     if (!activeFilter_)
         return true;
-    const Value& v = r.values[static_cast<std::size_t>(activeFilter_->fieldIndex)];
-    return !v.null && sameValue(v, activeFilter_->constant);
+    const auto column = static_cast<std::size_t>(activeFilter_->fieldIndex);
+    return !store_.isNull(s, column) && store_.same(s, column, activeFilter_->constant);
 }
 
 void ClientDataSet::rebuildView()
 {
-    Row* current = currentRowPtr();
+    const Slot current = currentSlot();
     view_.clear();
-    for (auto& r : rows_)
-        if (r->status != Row::Status::Deleted && (r.get() == insertRow_ || passes(*r)))
-            view_.push_back(r.get());
+    for (Slot s : rows_)
+        if (store_.status(s) != RowStatus::Deleted && (s == insertRow_ || passes(s)))
+            view_.push_back(s);
     auto it = std::find(view_.begin(), view_.end(), current);
     if (it != view_.end())
         cursor_ = static_cast<int>(it - view_.begin());
@@ -314,11 +359,19 @@ void ClientDataSet::rebuildView()
         cursor_ = view_.empty() ? -1 : std::min<int>(std::max(cursor_, 0), static_cast<int>(view_.size()) - 1);
 }
 
-ClientDataSet::Row* ClientDataSet::currentRowPtr() const
+ClientDataSet::Slot ClientDataSet::currentSlot() const
 {
     if (cursor_ < 0 || cursor_ >= static_cast<int>(view_.size()))
-        return nullptr;
+        return RowStore::kNone;
     return view_[static_cast<std::size_t>(cursor_)];
+}
+
+// Takes a row out of the storage order for good and gives its slot back.
+void ClientDataSet::eraseRow(Slot s)
+{
+    rows_.erase(std::find(rows_.begin(), rows_.end(), s));
+    originals_.erase(s);
+    store_.release(s);
 }
 
 void ClientDataSet::setFilter(const Cp1252& expression)
@@ -451,8 +504,7 @@ bool ClientDataSet::locate(const Cp1252& fieldName, const Cp1252& value)
         }
     }
     for (std::size_t i = 0; i < view_.size(); ++i) {
-        const Value& v = view_[i]->values[idx];
-        if (!v.null && sameValue(v, *key)) {
+        if (!store_.isNull(view_[i], idx) && store_.same(view_[i], idx, *key)) {
             cursor_ = static_cast<int>(i);
             bof_ = eof_ = false;
             notifyScrolled();
@@ -479,7 +531,7 @@ Value ClientDataSet::valueAt(int row, int fieldIndex) const
     const Field& f = field(fieldIndex);
     if (!active() || row < 0 || row >= static_cast<int>(view_.size()))
         return Value::nullOf(normalise(Value{}, f.kind()).kind);
-    return view_[static_cast<std::size_t>(row)]->values[static_cast<std::size_t>(fieldIndex)];
+    return store_.get(view_[static_cast<std::size_t>(row)], static_cast<std::size_t>(fieldIndex));
 }
 
 Cp1252 ClientDataSet::textAt(int row, int fieldIndex) const
@@ -492,10 +544,10 @@ Cp1252 ClientDataSet::textAt(int row, int fieldIndex) const
 
 Value ClientDataSet::currentValue(int fieldIndex) const
 {
-    const Row* r = active() ? currentRowPtr() : nullptr;
-    if (!r)
+    const Slot s = active() ? currentSlot() : RowStore::kNone;
+    if (s == RowStore::kNone)
         return normalise(Value{}, field(fieldIndex).kind());
-    return r->values[static_cast<std::size_t>(fieldIndex)];
+    return store_.get(s, static_cast<std::size_t>(fieldIndex));
 }
 
 void ClientDataSet::setCurrentValue(Field& f, Value v)
@@ -503,8 +555,7 @@ void ClientDataSet::setCurrentValue(Field& f, Value v)
     checkActive();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         fail("Dataset not in edit or insert mode");
-    Row* r = currentRowPtr();
-    r->values[static_cast<std::size_t>(f.index())] = std::move(v);
+    store_.set(currentSlot(), static_cast<std::size_t>(f.index()), v);
     modified_ = true;
     notifyRecordChanged(&f);
 }
@@ -528,21 +579,12 @@ void ClientDataSet::edit()
         insert();
         return;
     }
-    Row* r = currentRowPtr();
-    editBackup_ = r->values;
-    if (r->status == Row::Status::Stored)
-        r->original = std::make_unique<std::vector<Value>>(r->values);
+    const Slot s = currentSlot();
+    editBackup_ = store_.row(s);
+    if (store_.status(s) == RowStatus::Stored)
+        originals_[s] = editBackup_;
     modified_ = false;
     setState(DataSetState::Edit);
-}
-
-static std::vector<Value> emptyValues(const std::vector<Field*>& fields)
-{
-    std::vector<Value> v;
-    v.reserve(fields.size());
-    for (const Field* f : fields)
-        v.push_back(normalise(Value{}, f->kind()));
-    return v;
 }
 
 void ClientDataSet::insert()
@@ -559,18 +601,13 @@ void ClientDataSet::append()
 void ClientDataSet::startInsert(bool atEnd)
 {
     checkBrowseForMove();
-    auto row = std::make_unique<Row>();
-    row->status = Row::Status::Inserted;
-    row->values = emptyValues(fields_);
-    Row* raw = row.get();
-    Row* before = atEnd ? nullptr : currentRowPtr();
-    auto pos = before ? std::find_if(rows_.begin(), rows_.end(), [&](auto& p) { return p.get() == before; })
-                      : rows_.end();
-    rows_.insert(pos, std::move(row));
-    const int at = before ? cursor_ : static_cast<int>(atEnd ? view_.size() : 0);
-    view_.insert(view_.begin() + at, raw);
+    const Slot s = store_.add(RowStatus::Inserted);
+    const Slot before = atEnd ? RowStore::kNone : currentSlot();
+    rows_.insert(before != RowStore::kNone ? std::find(rows_.begin(), rows_.end(), before) : rows_.end(), s);
+    const int at = before != RowStore::kNone ? cursor_ : static_cast<int>(atEnd ? view_.size() : 0);
+    view_.insert(view_.begin() + at, s);
     cursor_ = at;
-    insertRow_ = raw;
+    insertRow_ = s;
     modified_ = false;
     bof_ = eof_ = false;
     state_ = DataSetState::Insert;
@@ -598,20 +635,21 @@ bool ClientDataSet::takePendingEdit()
 // Posts the row in edit or insert state once the controls have written their pending text.
 void ClientDataSet::postRow()
 {
-    Row* r = currentRowPtr();
+    const Slot s = currentSlot();
     for (const Field* f : fields_)
-        if (f->required && r->values[static_cast<std::size_t>(f->index())].null)
+        if (f->required && store_.isNull(s, static_cast<std::size_t>(f->index())))
             throw DatabaseError(format("Field '%s' must have a value", {f->displayName()}));
     if (state_ == DataSetState::Insert) {
-        insertRow_ = nullptr;
-    } else if (r->status == Row::Status::Stored) {
+        insertRow_ = RowStore::kNone;
+    } else if (store_.status(s) == RowStatus::Stored) {
+        const std::vector<Value>& original = originals_.at(s);
         bool changed = false;
-        for (std::size_t i = 0; i < r->values.size(); ++i)
-            changed = changed || !sameValue(r->values[i], (*r->original)[i]);
+        for (std::size_t i = 0; i < original.size(); ++i)
+            changed = changed || !store_.same(s, i, original[i]);
         if (changed)
-            r->status = Row::Status::Modified;
+            store_.setStatus(s, RowStatus::Modified);
         else
-            r->original.reset();
+            originals_.erase(s);
     }
     editBackup_.clear();
     modified_ = false;
@@ -626,19 +664,19 @@ void ClientDataSet::cancel()
 {
     checkActive();
     if (state_ == DataSetState::Insert) {
-        Row* r = insertRow_;
-        insertRow_ = nullptr;
-        view_.erase(std::remove(view_.begin(), view_.end(), r), view_.end());
-        rows_.erase(std::find_if(rows_.begin(), rows_.end(), [&](auto& p) { return p.get() == r; }));
+        const Slot s = insertRow_;
+        insertRow_ = RowStore::kNone;
+        view_.erase(std::remove(view_.begin(), view_.end(), s), view_.end());
+        eraseRow(s);
         if (cursor_ >= static_cast<int>(view_.size()))
             cursor_ = static_cast<int>(view_.size()) - 1;
         eof_ = view_.empty();
         bof_ = view_.empty();
     } else if (state_ == DataSetState::Edit) {
-        Row* r = currentRowPtr();
-        r->values = std::move(editBackup_);
-        if (r->status == Row::Status::Stored)
-            r->original.reset();
+        const Slot s = currentSlot();
+        store_.setRow(s, editBackup_);
+        if (store_.status(s) == RowStatus::Stored)
+            originals_.erase(s);
     } else {
         return;
     }
@@ -671,16 +709,16 @@ void ClientDataSet::deleteRecord()
         cancel();
     if (view_.empty())
         fail("Cannot perform this operation on an empty dataset");
-    Row* r = currentRowPtr();
-    if (r->status == Row::Status::Inserted) {
-        rows_.erase(std::find_if(rows_.begin(), rows_.end(), [&](auto& p) { return p.get() == r; }));
+    const Slot s = currentSlot();
+    if (store_.status(s) == RowStatus::Inserted) {
+        eraseRow(s);
     } else {
         // The where-all statement needs the values as they were read.
-        if (r->status == Row::Status::Modified) {
-            r->values = std::move(*r->original);
-            r->original.reset();
+        if (store_.status(s) == RowStatus::Modified) {
+            store_.setRow(s, originals_.at(s));
+            originals_.erase(s);
         }
-        r->status = Row::Status::Deleted;
+        store_.setStatus(s, RowStatus::Deleted);
     }
     const bool wasLast = cursor_ == static_cast<int>(view_.size()) - 1;
     view_.erase(view_.begin() + cursor_);
@@ -701,8 +739,8 @@ void ClientDataSet::deleteRecord()
 int ClientDataSet::changeCount() const
 {
     int n = 0;
-    for (const auto& r : rows_)
-        n += r->status != Row::Status::Stored && r.get() != insertRow_;
+    for (Slot s : rows_)
+        n += store_.status(s) != RowStatus::Stored && s != insertRow_;
     return n;
 }
 
@@ -719,11 +757,11 @@ int ClientDataSet::applyUpdates(int maxErrors)
     lastChanges_ = 0;
     refusals_.clear();
 
-    std::vector<Row*> changes;
-    for (auto status : {Row::Status::Deleted, Row::Status::Modified, Row::Status::Inserted})
-        for (auto& r : rows_)
-            if (r->status == status)
-                changes.push_back(r.get());
+    std::vector<Slot> changes;
+    for (auto status : {RowStatus::Deleted, RowStatus::Modified, RowStatus::Inserted})
+        for (Slot s : rows_)
+            if (store_.status(s) == status)
+                changes.push_back(s);
     lastChanges_ = static_cast<int>(changes.size());
     if (changes.empty())
         return 0;
@@ -748,41 +786,44 @@ int ClientDataSet::applyUpdates(int maxErrors)
     };
 
     conn.startTransaction();
-    std::vector<Row*> accepted;
+    std::vector<Slot> accepted;
     int refusals = 0;
     try {
-        for (Row* r : changes) {
+        for (Slot r : changes) {
+            const RowStatus status = store_.status(r);
+            const std::vector<Value> values = store_.row(r);
             Cp1252 sql;
             std::vector<Value> params;
-            if (r->status == Row::Status::Deleted) {
-                sql = "delete from " + table + whereAll(r->values, params);
-            } else if (r->status == Row::Status::Inserted) {
+            if (status == RowStatus::Deleted) {
+                sql = "delete from " + table + whereAll(values, params);
+            } else if (status == RowStatus::Inserted) {
                 Cp1252 cols, marks;
                 for (std::size_t i = 0; i < fields_.size(); ++i) {
                     cols += (i ? ", " : "") + identifier(fields_[i]->fieldName);
                     marks += i ? ", ?" : "?";
-                    params.push_back(r->values[i]);
+                    params.push_back(values[i]);
                 }
                 sql = "insert into " + table + " (" + cols + ") values (" + marks + ")";
             } else {
+                const std::vector<Value>& original = originals_.at(r);
                 Cp1252 set;
                 for (std::size_t i = 0; i < fields_.size(); ++i) {
-                    if (sameValue(r->values[i], (*r->original)[i]))
+                    if (sameValue(values[i], original[i]))
                         continue;
                     set += (set.empty() ? " set " : ", ") + identifier(fields_[i]->fieldName) + " = ?";
-                    params.push_back(r->values[i]);
+                    params.push_back(values[i]);
                 }
-                sql = "update " + table + set + whereAll(*r->original, params);
+                sql = "update " + table + set + whereAll(original, params);
             }
             // Each change runs under a savepoint, so that a refused change leaves nothing
             // behind even when the rest is committed (a where-all delete that matched two
             // identical rows must not remove both).
             std::optional<Refusal> refusal;
             auto refuse = [&](Refusal::Why why) {
-                refusal = Refusal{r->status == Row::Status::Deleted    ? Refusal::Change::Deletion
-                                  : r->status == Row::Status::Inserted ? Refusal::Change::Insertion
-                                                                       : Refusal::Change::Update,
-                                  why, 0, {}, r->values};
+                refusal = Refusal{status == RowStatus::Deleted    ? Refusal::Change::Deletion
+                                  : status == RowStatus::Inserted ? Refusal::Change::Insertion
+                                                                  : Refusal::Change::Update,
+                                  why, 0, {}, values};
             };
             conn.execute("SAVEPOINT CDS_CHANGE");
             try {
@@ -827,18 +868,22 @@ int ClientDataSet::applyUpdates(int maxErrors)
     }
 
     if (!accepted.empty()) {
-        for (Row* r : accepted) {
-            if (r->status == Row::Status::Deleted) {
-                r->status = Row::Status::Stored;   // marks it for removal below
-                r->values.clear();
+        // The deleted rows leave in one pass: a crowded day deletes thousands.
+        std::vector<Slot> gone;
+        for (Slot r : accepted) {
+            if (store_.status(r) == RowStatus::Deleted) {
+                gone.push_back(r);
             } else {
-                r->status = Row::Status::Stored;
-                r->original.reset();
+                store_.setStatus(r, RowStatus::Stored);
+                originals_.erase(r);
             }
         }
+        std::sort(gone.begin(), gone.end());
         rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
-                                   [&](auto& r) { return r->values.size() != fields_.size(); }),
+                                   [&](Slot r) { return std::binary_search(gone.begin(), gone.end(), r); }),
                     rows_.end());
+        for (Slot r : gone)
+            store_.release(r);
         rebuildView();
         notifyDataSetChanged();
     }

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/Component.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Field.h"
 #include "platform/data/Hooks.h"
+#include "platform/data/RowStore.h"
 #include "platform/sql/SqlTypes.h"
 
 namespace plat::data {
@@ -115,17 +117,12 @@ public:
 private:
     friend class Field;
     friend class DataSource;   // joins sources_
-    struct Row {
-        enum class Status { Stored, Inserted, Modified, Deleted } status = Status::Stored;
-        std::vector<plat::sql::Value> values;
-        // As read, kept only while a stored row is being or has been edited; a pointer so
-        // that the many rows never edited cost one word, not a vector.
-        std::unique_ptr<std::vector<plat::sql::Value>> original;
-    };
+    using Slot = RowStore::Slot;
     struct FilterExpr {
         int fieldIndex = -1;
         plat::sql::Value constant;
     };
+    class Loader;   // reads a result into the store as it is fetched
 
     void checkActive() const;
     void checkBrowseForMove();
@@ -136,11 +133,12 @@ private:
     void addField(Field* f);
     void removeField(Field* f);
     DataSetProvider& checkedProvider() const;
-    void bindResult(plat::sql::ResultSet&& result);
+    void dropRows();
     std::optional<FilterExpr> parseFilter(const plat::text::Cp1252& expression) const;
-    bool passes(const Row& r) const;
+    bool passes(Slot s) const;
     void rebuildView();
-    Row* currentRowPtr() const;
+    Slot currentSlot() const;
+    void eraseRow(Slot s);
     void setState(DataSetState s);
     void notifyDataSetChanged();
     void notifyRecordChanged(Field* f);
@@ -149,15 +147,19 @@ private:
 
     std::vector<Field*> fields_;
     std::vector<std::unique_ptr<Field>> ownedFields_;   // made from the result's columns
-    std::vector<std::unique_ptr<Row>> rows_;            // storage order, deleted rows included
-    std::vector<Row*> view_;                            // rows shown
+    RowStore store_;                 // the rows' values and statuses, a column per field
+    std::vector<Slot> rows_;         // storage order, deleted rows included
+    std::vector<Slot> view_;         // rows shown
+    // The values as read of the stored rows that are being or have been edited: few rows
+    // ever are, so they are kept apart rather than beside every row.
+    std::unordered_map<Slot, std::vector<plat::sql::Value>> originals_;
     int cursor_ = -1;
     bool eof_ = true;
     bool bof_ = true;
     DataSetState state_ = DataSetState::Inactive;
     bool modified_ = false;
     std::vector<plat::sql::Value> editBackup_;
-    Row* insertRow_ = nullptr;
+    Slot insertRow_ = RowStore::kNone;
 
     plat::text::Cp1252 filter_;
     bool filtered_ = false;

@@ -4,24 +4,24 @@
 
 namespace plat::data {
 
-plat::sql::ResultSet DataSetProvider::getRecords(const plat::text::Cp1252& commandText)
+void DataSetProvider::getRecords(const plat::text::Cp1252& commandText, plat::sql::RowSink& sink)
 {
     if (!dataSet)
         raise(name(), "Missing DataSet property");
     if (allowCommandText && !commandText.empty()) {
         if (auto* q = dynamic_cast<SqlQuery*>(dataSet))
             q->sql = commandText;
-        return dataSet->select(commandText);
+        return dataSet->select(commandText, {}, sink);
     }
     if (auto* t = dynamic_cast<SqlTable*>(dataSet)) {
         if (t->tableName.empty())
             raise(t->name(), "Missing TableName property");
-        return t->select("select * from " + t->tableName);
+        return t->select("select * from " + t->tableName, {}, sink);
     }
     if (auto* q = dynamic_cast<SqlQuery*>(dataSet)) {
         if (q->sql.empty())
             raise(q->name(), "No SQL statement available");
-        return q->select(q->sql);
+        return q->select(q->sql, {}, sink);
     }
     raise(name(), "Dataset does not return a result set");
 }

@@ -16,7 +16,8 @@ public:
 
     // With command text allowed and given, the text becomes the query's statement. Otherwise
     // a table reads itself whole ("select * from TABLE") and a query runs its own statement.
-    plat::sql::ResultSet getRecords(const plat::text::Cp1252& commandText);
+    // The rows go to `sink` as they are fetched.
+    void getRecords(const plat::text::Cp1252& commandText, plat::sql::RowSink& sink);
 
     // The table that changes are written to; raises when the component is not a table.
     plat::text::Cp1252 updateTableName() const;

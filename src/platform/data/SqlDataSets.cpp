@@ -14,9 +14,10 @@ plat::sql::SqlConnection& SqlDataSet::connection()
     return *sqlConnection;
 }
 
-plat::sql::ResultSet SqlDataSet::select(const plat::text::Cp1252& sql, const std::vector<plat::sql::Value>& params)
+void SqlDataSet::select(const plat::text::Cp1252& sql, const std::vector<plat::sql::Value>& params,
+                        plat::sql::RowSink& sink)
 {
-    return connection().select(sql, params);
+    connection().select(sql, params, sink);
 }
 
 Param& SqlStoredProc::paramByName(const plat::text::Cp1252& wanted)

@@ -14,9 +14,10 @@ public:
     plat::sql::SqlConnection* sqlConnection = nullptr;
 
     // Runs `sql` (with bound parameters) on the connection, opening the connection first
-    // when it is closed. Raises DatabaseError "<name>: Missing SQLConnection property"
-    // without a connection; server errors pass on as plat::sql::SqlError.
-    plat::sql::ResultSet select(const plat::text::Cp1252& sql, const std::vector<plat::sql::Value>& params = {});
+    // when it is closed, and hands the rows to `sink` as they are fetched. Raises
+    // DatabaseError "<name>: Missing SQLConnection property" without a connection; server
+    // errors pass on as plat::sql::SqlError.
+    void select(const plat::text::Cp1252& sql, const std::vector<plat::sql::Value>& params, plat::sql::RowSink& sink);
     plat::sql::SqlConnection& connection();   // connected, as above
 };
 

@@ -555,57 +555,106 @@ struct FirebirdSession::Impl {
         return Cp1252::fromBytes(std::move(out));
     }
 
-    std::vector<Value> readRow(ITransaction* tra, IMessageMetadata* meta,
-                               const std::vector<Column>& cols, const unsigned char* buf)
+    // Where each column of the output message lies, read once per statement: a row is
+    // then read without a call into the client library for each of its values.
+    struct Cell {
+        unsigned offset = 0, nullOffset = 0, type = 0, length = 0;
+    };
+
+    std::vector<Cell> layout(IMessageMetadata* meta)
     {
         Status st(master());
-        std::vector<Value> row;
-        row.reserve(cols.size());
-        for (unsigned i = 0; i < cols.size(); ++i) {
-            Value v = Value::nullOf(cols[i].kind);
-            v.scale = cols[i].scale;
-            const auto isNull = *reinterpret_cast<const short*>(buf + meta->getNullOffset(&st, i));
-            if (isNull) {
-                row.push_back(std::move(v));
-                continue;
-            }
-            v.null = false;
-            const unsigned char* data = buf + meta->getOffset(&st, i);
-            const unsigned type = meta->getType(&st, i) & ~1u;
-            switch (type) {
-            case SQL_SHORT: { ISC_SHORT x; std::memcpy(&x, data, sizeof x); v.number = x; break; }
-            case SQL_LONG: { ISC_LONG x; std::memcpy(&x, data, sizeof x); v.number = x; break; }
-            case SQL_INT64: { ISC_INT64 x; std::memcpy(&x, data, sizeof x); v.number = x; break; }
-            case SQL_TEXT:
-                v.text = Cp1252::fromBytes(std::string_view(reinterpret_cast<const char*>(data), meta->getLength(&st, i)));
-                break;
-            case SQL_VARYING: {
-                ISC_USHORT len; std::memcpy(&len, data, sizeof len);
-                v.text = Cp1252::fromBytes(std::string_view(reinterpret_cast<const char*>(data + sizeof len), len));
-                break;
-            }
+        std::vector<Cell> cells(meta->getCount(&st));
+        for (unsigned i = 0; i < cells.size(); ++i) {
+            cells[i].offset = meta->getOffset(&st, i);
+            cells[i].nullOffset = meta->getNullOffset(&st, i);
+            cells[i].type = meta->getType(&st, i) & ~1u;
+            cells[i].length = meta->getLength(&st, i);
+        }
+        return cells;
+    }
+
+    // The row in the output buffer, read in place.
+    class Fetched final : public FetchedRow {
+    public:
+        Fetched(Impl& session, ITransaction* tra, const std::vector<Column>& cols, const std::vector<Cell>& cells,
+                const unsigned char* buf)
+            : session_(session), tra_(tra), cols_(cols), cells_(cells), buf_(buf) {}
+
+        bool isNull(std::size_t i) const override
+        {
+            short flag;
+            std::memcpy(&flag, buf_ + cells_[i].nullOffset, sizeof flag);
+            return flag != 0;
+        }
+
+        std::int64_t number(std::size_t i) const override
+        {
+            const unsigned char* data = buf_ + cells_[i].offset;
+            switch (cells_[i].type) {
+            case SQL_SHORT: { ISC_SHORT x; std::memcpy(&x, data, sizeof x); return x; }
+            case SQL_LONG: { ISC_LONG x; std::memcpy(&x, data, sizeof x); return x; }
+            case SQL_INT64: { ISC_INT64 x; std::memcpy(&x, data, sizeof x); return x; }
             case SQL_TYPE_DATE: {
                 ISC_DATE d; std::memcpy(&d, data, sizeof d);
-                v.number = static_cast<std::int64_t>(d) + kJulianOfFirebirdEpoch;
-                break;
+                return static_cast<std::int64_t>(d) + kJulianOfFirebirdEpoch;
             }
-            case SQL_TYPE_TIME: { ISC_TIME t; std::memcpy(&t, data, sizeof t); v.text = renderTime(util(), t); break; }
+            default: return 0;
+            }
+        }
+
+        std::string_view text(std::size_t i) const override
+        {
+            const auto* data = reinterpret_cast<const char*>(buf_ + cells_[i].offset);
+            switch (cells_[i].type) {
+            case SQL_TEXT: return {data, cells_[i].length};
+            case SQL_VARYING: {
+                ISC_USHORT len; std::memcpy(&len, data, sizeof len);
+                return {data + sizeof len, len};
+            }
+            default: return {};
+            }
+        }
+
+        Value value(std::size_t i) const override
+        {
+            Value v = Value::nullOf(cols_[i].kind);
+            v.scale = cols_[i].scale;
+            if (isNull(i))
+                return v;
+            v.null = false;
+            const unsigned char* data = buf_ + cells_[i].offset;
+            IUtil* util = session_.util();
+            switch (cells_[i].type) {
+            case SQL_SHORT:
+            case SQL_LONG:
+            case SQL_INT64:
+            case SQL_TYPE_DATE: v.number = number(i); break;
+            case SQL_TEXT:
+            case SQL_VARYING: v.text = Cp1252::fromBytes(text(i)); break;
+            case SQL_TYPE_TIME: { ISC_TIME t; std::memcpy(&t, data, sizeof t); v.text = renderTime(util, t); break; }
             case SQL_TIMESTAMP: {
                 ISC_TIMESTAMP ts; std::memcpy(&ts, data, sizeof ts);
-                v.text = renderDate(util(), ts.timestamp_date) + " " + renderTime(util(), ts.timestamp_time);
+                v.text = renderDate(util, ts.timestamp_date) + " " + renderTime(util, ts.timestamp_time);
                 break;
             }
             case SQL_FLOAT: { float x; std::memcpy(&x, data, sizeof x); char b[64]; std::snprintf(b, sizeof b, "%.7g", x); v.text = b; break; }
             case SQL_DOUBLE:
             case SQL_D_FLOAT: { double x; std::memcpy(&x, data, sizeof x); char b[64]; std::snprintf(b, sizeof b, "%.15g", x); v.text = b; break; }
             case SQL_BOOLEAN: v.text = *data ? "True" : "False"; break;
-            case SQL_BLOB: { ISC_QUAD q; std::memcpy(&q, data, sizeof q); v.text = readBlob(tra, q); break; }
+            case SQL_BLOB: { ISC_QUAD q; std::memcpy(&q, data, sizeof q); v.text = session_.readBlob(tra_, q); break; }
             default: break;
             }
-            row.push_back(std::move(v));
+            return v;
         }
-        return row;
-    }
+
+    private:
+        Impl& session_;
+        ITransaction* tra_;
+        const std::vector<Column>& cols_;
+        const std::vector<Cell>& cells_;
+        const unsigned char* buf_;
+    };
 
     IStatement* prepare(ITransaction* tra, const Cp1252& sql)
     {
@@ -617,26 +666,28 @@ struct FirebirdSession::Impl {
                                    IStatement::PREPARE_PREFETCH_METADATA);
     }
 
-    ResultSet select(const Cp1252& sql, const std::vector<Value>& params)
+    void select(const Cp1252& sql, const std::vector<Value>& params, RowSink& sink)
     {
-        return inTransaction([&](ITransaction* tra, bool) {
+        inTransaction([&](ITransaction* tra, bool) {
             Status st(master());
             Ref<IStatement> stmt(prepare(tra, sql));
             Input in = bindInput(stmt.p, params);
             Ref<IMessageMetadata> out(stmt->getOutputMetadata(&st));
-            ResultSet result;
-            result.columns = describe(out.p);
-            if (result.columns.empty()) {   // not a query: run it, there is nothing to read
+            const std::vector<Column> columns = describe(out.p);
+            sink.columns(columns);
+            if (columns.empty()) {   // not a query: run it, there is nothing to read
                 stmt->execute(&st, tra, in.meta.p, in.buffer.data(), nullptr, nullptr);
-                return result;
+                return 0;
             }
+            const std::vector<Cell> cells = layout(out.p);
             std::vector<unsigned char> buf(out->getMessageLength(&st));
+            const Fetched row(*this, tra, columns, cells, buf.data());
             Ref<IResultSet> cursor(stmt->openCursor(&st, tra, in.meta.p, in.buffer.data(), out.p, 0));
             while (cursor->fetchNext(&st, buf.data()) == IStatus::RESULT_OK)
-                result.rows.push_back(readRow(tra, out.p, result.columns, buf.data()));
+                sink.row(row);
             cursor->close(&st);
             cursor.p = nullptr;   // close releases it
-            return result;
+            return 0;
         });
     }
 
@@ -734,7 +785,25 @@ void FirebirdSession::close()
 
 ResultSet FirebirdSession::select(const Cp1252& sql, const std::vector<Value>& params)
 {
-    return impl_->select(sql, params);
+    struct Collect final : RowSink {
+        ResultSet result;
+        void columns(const std::vector<Column>& c) override { result.columns = c; }
+        void row(const FetchedRow& r) override
+        {
+            std::vector<Value> values;
+            values.reserve(result.columns.size());
+            for (std::size_t i = 0; i < result.columns.size(); ++i)
+                values.push_back(r.value(i));
+            result.rows.push_back(std::move(values));
+        }
+    } collect;
+    impl_->select(sql, params, collect);
+    return std::move(collect.result);
+}
+
+void FirebirdSession::select(const Cp1252& sql, const std::vector<Value>& params, RowSink& sink)
+{
+    impl_->select(sql, params, sink);
 }
 
 std::int64_t FirebirdSession::execute(const Cp1252& sql, const std::vector<Value>& params)
@@ -761,7 +830,7 @@ void FirebirdSession::executeProcedure(const Cp1252& procedure,
                                        const std::vector<std::pair<Cp1252, Value>>& params)
 {
     // The stored name of the procedure (names are matched without regard to case).
-    const ResultSet found = impl_->select(
+    const ResultSet found = select(
         "select trim(rdb$procedure_name) from rdb$procedures "
         "where upper(trim(rdb$procedure_name)) = ? and rdb$package_name is null",
         {Value::ofText(Cp1252::fromBytes(plat::text::upperAscii(procedure.bytes())))});
@@ -771,7 +840,7 @@ void FirebirdSession::executeProcedure(const Cp1252& procedure,
         throw SqlError("Procedure unknown\n-" + procedure);
     }
     const Cp1252 stored = found.rows[0][0].text;
-    const ResultSet declared = impl_->select(
+    const ResultSet declared = select(
         "select trim(rdb$parameter_name) from rdb$procedure_parameters "
         "where rdb$procedure_name = ? and rdb$parameter_type = 0 and rdb$package_name is null "
         "order by rdb$parameter_number",

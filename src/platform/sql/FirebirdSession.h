@@ -52,6 +52,7 @@ public:
     // A failure that says the connection is gone (SqlError::connectionLost) closes the
     // session first: what the attachment held is given back without complaint.
     ResultSet select(const plat::text::Cp1252& sql, const std::vector<Value>& params);
+    void select(const plat::text::Cp1252& sql, const std::vector<Value>& params, RowSink& sink);
     // Inside an explicit transaction a statement is prepared once for its text and kept
     // until the transaction ends.
     std::int64_t execute(const plat::text::Cp1252& sql, const std::vector<Value>& params);

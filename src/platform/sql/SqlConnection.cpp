@@ -106,6 +106,13 @@ ResultSet SqlConnection::select(const Cp1252& sql, const std::vector<Value>& par
     return onSession([&](FirebirdSession& s) { return s.select(sql, params); });
 }
 
+void SqlConnection::select(const Cp1252& sql, const std::vector<Value>& params, RowSink& sink)
+{
+    if (lostTransaction_)
+        throw SqlError(*lostTransaction_, true);
+    onSession([&](FirebirdSession& s) { s.select(sql, params, sink); });
+}
+
 std::int64_t SqlConnection::execute(const Cp1252& sql, const std::vector<Value>& params)
 {
     if (lostTransaction_)

@@ -51,6 +51,8 @@ public:
     // went with the connection: until rollback() (or closing) ends it, statements and
     // commit() raise the same error instead of running outside it on a new connection.
     ResultSet select(const plat::text::Cp1252& sql, const std::vector<Value>& params = {});
+    // The same, handing each row to `sink` as it is fetched instead of collecting them.
+    void select(const plat::text::Cp1252& sql, const std::vector<Value>& params, RowSink& sink);
     std::int64_t execute(const plat::text::Cp1252& sql, const std::vector<Value>& params = {}); // rows affected
     // Executes a stored procedure; each parameter is matched by name (case-insensitive)
     // to the procedure's declared inputs. Output is not read back.

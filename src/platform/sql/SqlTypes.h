@@ -1,8 +1,10 @@
 #pragma once
 // Values and results as the SQL layer hands them to the data layer. Texts are the
 // database's bytes (Windows-1252), never converted.
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "platform/text/Cp1252.h"
@@ -13,7 +15,8 @@ namespace plat::sql {
 enum class Kind : std::uint8_t { Integer, Text, Date, Decimal, Other };
 
 struct Value {
-    // Ordered so that a value packs into 48 bytes: a client dataset holds one per cell.
+    // Ordered so that a value packs into 48 bytes: a statement's parameters and a row of a
+    // ResultSet hold one per column.
     Kind kind = Kind::Other;
     bool null = true;
     int scale = 0;        // Decimal only: digits after the point
@@ -42,6 +45,33 @@ struct Column {
 struct ResultSet {
     std::vector<Column> columns;
     std::vector<std::vector<Value>> rows;
+};
+
+// One fetched row, read where the driver holds it: valid only during the RowSink::row
+// call that hands it over. The typed reads are for a column of that kind and not null.
+class FetchedRow {
+public:
+    virtual bool isNull(std::size_t column) const = 0;
+    // Integer: the value. Decimal: the unscaled value. Date: the Julian day number.
+    virtual std::int64_t number(std::size_t column) const = 0;
+    virtual std::string_view text(std::size_t column) const = 0;   // Text
+    // Any column, as a ResultSet would hold it.
+    virtual Value value(std::size_t column) const = 0;
+
+protected:
+    ~FetchedRow() = default;
+};
+
+// Takes a result row by row as it is fetched, so that a reader that keeps the rows in a
+// form of its own never holds them twice. columns() comes first, once, even for a result
+// without rows; an exception from either ends the statement and passes on.
+class RowSink {
+public:
+    virtual void columns(const std::vector<Column>& columns) = 0;
+    virtual void row(const FetchedRow& row) = 0;
+
+protected:
+    ~RowSink() = default;
 };
 
 // A failure of the driver or the server. what() is the server's own message in

@@ -75,3 +75,43 @@ TEST_F(DataTest, WhereAllDeleteMatchesNullColumns)
     EXPECT_EQ(count("where AJCI_ID = 4"), 1);
     EXPECT_EQ(count("where AJCI_ID = 4 and AJCI_PORC = 0"), 1);
 }
+
+// Rows that leave (a save's deletions, a cancelled insertion) make room for the next
+// rows added, which start empty all the same; a stored row edited and then deleted is
+// deleted as it was read.
+TEST_F(DataTest, RowsAddedAfterOthersLeftStartEmpty)
+{
+    auto& c = components();
+    c.CAjuste.open();   // the demo's five rows
+    ASSERT_TRUE(c.CAjuste.locate("AJCI_FACTOR", "0.75"));
+    c.CAjuste.edit();
+    c.CAjusteAJCI_PORC.setAsCurrency(10000);
+    c.CAjuste.post();
+    c.CAjuste.deleteRecord();
+    ASSERT_TRUE(c.CAjuste.locate("AJCI_FACTOR", "0.9"));
+    c.CAjuste.deleteRecord();
+    c.CAjuste.append();
+    c.CAjusteAJCI_ID.setAsInteger(8);
+    c.CAjusteAJCI_FECINI.setAsDate(QDate(2024, 5, 1));
+    c.CAjusteAJCI_PORC.setAsString("3");
+    c.CAjuste.cancel();
+    EXPECT_EQ(c.CAjuste.applyUpdates(0), 0);
+    EXPECT_EQ(count("where AJCI_FECINI = '2003-01-20'"), 0);
+    EXPECT_EQ(c.CAjuste.recordCount(), 3);
+
+    for (int id : {9, 10, 11, 12}) {
+        SCOPED_TRACE(id);
+        c.CAjuste.append();
+        for (int f = 0; f < c.CAjuste.fieldCount(); ++f)
+            EXPECT_TRUE(c.CAjuste.field(f).isNull()) << c.CAjuste.field(f).fieldName;
+        c.CAjusteAJCI_ID.setAsInteger(id);
+        c.CAjuste.post();
+    }
+    EXPECT_EQ(c.CAjuste.applyUpdates(0), 0);
+    EXPECT_EQ(count("where AJCI_ID between 9 and 12 and AJCI_FECINI is null and AJCI_FECFIN is null"
+                    " and AJCI_PORC is null and AJCI_FACTOR is null"),
+              4);
+    EXPECT_EQ(count(""), 7);
+    EXPECT_EQ(c.CAjuste.recordCount(), 7);
+    EXPECT_EQ(c.CAjuste.changeCount(), 0);
+}

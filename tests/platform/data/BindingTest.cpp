@@ -85,6 +85,71 @@ TEST_F(DataTest, DataSetWithoutFieldsTakesTheStatementColumnsInOrder)
     EXPECT_EQ(r.fieldAsString(0), "");   // no current row reads as empty
 }
 
+// Each kind of column as a field made from it holds it: decimals of any scale at four
+// places (more places cut), dates as days, other kinds as the driver writes them, nulls.
+TEST_F(DataTest, ColumnsOfEachKindReadIntoTheFieldsMadeFromThem)
+{
+    plat::text::setShortDateFormatOverride("dd/MM/yyyy");
+    auto& c = components();
+    c.Cborrar.commandText = "select cast(19.5 as numeric(9,2)) as N2, cast(-1.234567 as numeric(18,6)) as N6,"
+                            " cast(0.8 as numeric(15,4)) as N4, cast(7 as smallint) as S, date '2026-12-05' as D,"
+                            " timestamp '2026-12-05 10:20:30' as TS, cast('ab' as char(3)) as C,"
+                            " cast(null as numeric(9,2)) as NN, cast(null as date) as ND,"
+                            " cast(null as varchar(5)) as NV from rdb$database";
+    c.Cborrar.open();
+    using FK = plat::data::FieldKind;
+    struct {
+        FK kind;
+        const char* text;
+        bool null;
+    } cases[] = {
+        {FK::FMTBcd, "19.5", false}, {FK::FMTBcd, "-1.2345", false},
+        {FK::FMTBcd, "0.8", false},  {FK::Integer, "7", false},
+        {FK::Date, "05/12/2026", false}, {FK::String, "2026-12-05 10:20:30", false},
+        {FK::String, "ab ", false},  {FK::FMTBcd, "", true},
+        {FK::Date, "", true},        {FK::String, "", true},
+    };
+    ASSERT_EQ(c.Cborrar.fieldCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < c.Cborrar.fieldCount(); ++i) {
+        SCOPED_TRACE(c.Cborrar.field(i).fieldName);
+        EXPECT_EQ(c.Cborrar.field(i).kind(), cases[i].kind);
+        EXPECT_EQ(c.Cborrar.field(i).asString(), cases[i].text);
+        EXPECT_EQ(c.Cborrar.field(i).isNull(), cases[i].null);
+    }
+    EXPECT_EQ(c.Cborrar.field(0).asCurrency(), 195000);
+    EXPECT_EQ(c.Cborrar.field(4).asDate(), QDate(2026, 12, 5));
+}
+
+// A number beyond four bytes, read after smaller ones or set on a row, leaves every other
+// row's number as it was.
+TEST_F(DataTest, LargeNumbersAmongSmallOnesKeepEveryRow)
+{
+    auto& c = components();
+    c.Cborrar.commandText = "select cast(1 as bigint) as N from rdb$database"
+                            " union all select cast(5000000000 as bigint) from rdb$database"
+                            " union all select cast(-7 as bigint) from rdb$database";
+    c.Cborrar.open();
+    std::vector<std::int64_t> read;
+    for (; !c.Cborrar.eof(); c.Cborrar.next())
+        read.push_back(c.Cborrar.field(0).asInteger());
+    EXPECT_EQ(read, (std::vector<std::int64_t>{1, 5000000000, -7}));
+
+    c.CAjuste.open();
+    const auto rates = [&] {
+        std::vector<plat::text::Cp1252> all;
+        for (int row = 0; row < c.CAjuste.recordCount(); ++row)
+            all.push_back(c.CAjuste.textAt(row, c.CAjusteAJCI_PORC.index()));
+        return all;
+    };
+    std::vector<plat::text::Cp1252> expected = rates();
+    ASSERT_TRUE(c.CAjuste.locate("AJCI_FACTOR", "0.9"));
+    expected.at(static_cast<std::size_t>(c.CAjuste.currentRow())) = "99999999999.9999";
+    c.CAjuste.edit();
+    c.CAjusteAJCI_PORC.setAsString("99999999999.9999");
+    c.CAjuste.post();
+    EXPECT_EQ(rates(), expected);
+}
+
 TEST_F(DataTest, ClosedDataSetAndProcedureParameterErrors)
 {
     auto& c = components();
