@@ -98,19 +98,25 @@ void readServerList(const QString& path, ServerEntries& serverList)
         if (got <= 0)
             break;   // the file shrank or failed: what was read so far stands
         consumed += got;
-        for (std::int64_t k = 0; k < got; ++k) {
-            const char b = block[static_cast<std::size_t>(k)];
+        const char* p = block.data();
+        const char* const end = p + got;
+        while (p < end) {
             if (dropNext) {
                 dropNext = false;
+                ++p;
                 continue;
             }
-            if (b == '\r' || b == '\n') {
-                serverList.append(std::string_view(line, strnlen(line, len)));
-                len = 0;
-                dropNext = b == '\r';
-            } else if (len < sizeof line) {
-                line[len++] = b;
-            }
+            // The run up to the next line end, taken at once.
+            const char* stop = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
+            const auto take = std::min<std::size_t>(static_cast<std::size_t>(stop - p), sizeof line - len);
+            std::memcpy(line + len, p, take);
+            len += take;
+            if (stop == end)
+                break;
+            serverList.append(std::string_view(line, strnlen(line, len)));
+            len = 0;
+            dropNext = *stop == '\r';
+            p = stop + 1;
         }
     }
     // Whatever follows the last line end is no entry.
