@@ -23,7 +23,7 @@
 #include "db/Statements.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Text.h"
-#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "posting/PostingTexts.h"
 #include "posting/Tfquellar.h"
 #include "posting/WindowControls.h"
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
                                "'2025-03-03', '222222222222', 'PV01', 1, 1);\n"
                                "commit;\nexecute procedure CONTABILIZA_PENDIENTE 2;\ncommit;\n";
 
-    plat::ui::RecordingMessageBoxes boxes;
+    postest::RecordingMessageBoxes boxes;
     pos::posting::Tfquellar w;
     const postest::WindowControls ui(w);
     w.show();

@@ -27,7 +27,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "posting/Tfquellar.h"
 #include "posting/WindowControls.h"
 
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         return 1;
 
     QApplication app(argc, argv);
-    plat::ui::RecordingMessageBoxes boxes;
+    postest::RecordingMessageBoxes boxes;
     pos::posting::Tfquellar w;
     const postest::WindowControls ui(w);
     w.showAtStart();

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "posting/Tfquellar.h"
 
 namespace {
@@ -77,7 +77,7 @@ int runChild(const char* dir)
     char* argv[] = {arg0, nullptr};
     QApplication app(argc, argv);
     plat::ui::setApplicationTitle(QStringLiteral("Contabilización ventas POS"));
-    plat::ui::RecordingMessageBoxes boxes;
+    postest::RecordingMessageBoxes boxes;
 
     QElapsedTimer t;
     t.start();

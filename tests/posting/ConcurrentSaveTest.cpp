@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<CompanyDb> db;
     std::unique_ptr<Window> a, b;
     std::unique_ptr<plat::sql::SqlConnection> check;
-    plat::ui::RecordingMessageBoxes* boxes = nullptr;
+    postest::RecordingMessageBoxes* boxes = nullptr;
 };
 
 TEST_P(ConcurrentSave, InTurnEachSaveReplacesTheDay)

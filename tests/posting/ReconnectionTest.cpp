@@ -86,7 +86,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
 
         // The rates are dropped, and said so, before the new connection is tried.
         ASSERT_FALSE(w.boxes.empty());
-        EXPECT_EQ(w.boxes.boxes()[0].kind, plat::ui::RecordingMessageBoxes::Kind::Message);
+        EXPECT_EQ(w.boxes.boxes()[0].kind, postest::RecordingMessageBoxes::Kind::Message);
         EXPECT_EQ(w.boxes.boxes()[0].text, texts::ratesOfOtherDatabaseDropped(firstDatabase.toQString()));
         EXPECT_FALSE(w.ui.AdvPanel1->isVisibleTo(w.w.get()));
         EXPECT_FALSE(w->data().CAjuste.active());
@@ -111,7 +111,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             EXPECT_EQ(storedRates2003(*checkOther), kDefaults);
         } else {
             ASSERT_EQ(w.boxes.size(), 2u);
-            EXPECT_EQ(w.boxes.boxes()[1].kind, plat::ui::RecordingMessageBoxes::Kind::Error);
+            EXPECT_EQ(w.boxes.boxes()[1].kind, postest::RecordingMessageBoxes::Kind::Error);
             // The list of the first database is gone with it: a run cannot post its points
             // through the parameters of the failed step.
             EXPECT_FALSE(w->data().CPuntos.active());

@@ -19,7 +19,7 @@
 
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Text.h"
-#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "posting/Tfquellar.h"
 #include "posting/WindowControls.h"
 #include "support/CompanyDb.h"
@@ -136,7 +136,7 @@ public:
 
     void setDate(int y, int m, int d) { ui.EFecIni->setDate(QDate(y, m, d)); }
 
-    plat::ui::RecordingMessageBoxes boxes;   // installed before the window exists
+    postest::RecordingMessageBoxes boxes;   // installed before the window exists
     std::unique_ptr<pos::posting::Tfquellar> w;
     const WindowControls ui;
 

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "platform/text/Text.h"
-#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/QStringPrinting.h"
 #include "posting/Tfquellar.h"
 #include "posting/WindowControls.h"
@@ -125,7 +125,7 @@ protected:
 
     QTemporaryDir dir_;
     QString hive_;
-    plat::ui::RecordingMessageBoxes boxes_;
+    postest::RecordingMessageBoxes boxes_;
     std::unique_ptr<Tfquellar> window_;
 };
 
@@ -345,7 +345,7 @@ TEST_F(WindowStart, MissingRegistryKeyIsToldBeforeTheWindowShows)
     const WindowControls ui(w);
     EXPECT_FALSE(w.isVisible());
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_.boxes()[0].kind, plat::ui::RecordingMessageBoxes::Kind::Message);
+    EXPECT_EQ(boxes_.boxes()[0].kind, postest::RecordingMessageBoxes::Kind::Message);
     // The same characters as the suite's text, its "ó" included.
     EXPECT_EQ(boxes_.boxes()[0].text,
               u"No se encontr\u00F3 la Clave HKEY_LOCAL_MACHINE\\Software\\Veltro\\Tarnix2018\\Directorio"_qs);

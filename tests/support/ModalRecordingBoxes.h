@@ -7,11 +7,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 
 namespace postest {
 
-class ModalRecordingBoxes : public plat::ui::RecordingMessageBoxes {
+class ModalRecordingBoxes : public postest::RecordingMessageBoxes {
 public:
     void showMessage(const QString& text) override
     {

@@ -39,7 +39,6 @@ public:
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
-    RootKey rootKey() const { return root_; }
     void setRootKey(RootKey root);   // closes the open key
 
     // On POSIX, the hive file that holds HKEY_LOCAL_MACHINE; without one that key holds

@@ -137,7 +137,6 @@ public:
     void openFindBar();
     GridFindBar* findBar() const { return findBar_; }
 
-    DataGridModel* gridModel() const { return model_.get(); }
     // The text the row indicator shows for a row: "\u25B6" (current, browse), "I" (current,
     // insert), "\u270E" (current, edit), "" otherwise.
     QString indicatorText(int row) const;

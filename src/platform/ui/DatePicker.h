@@ -32,7 +32,6 @@ public:
     // TextError "'<text>' is not a valid date" when the entry reads as no date;
     // the picker then shows its date again.
     void acceptEntry();
-    bool entering() const { return entering_; }
 
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }

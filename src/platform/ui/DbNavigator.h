@@ -26,7 +26,6 @@ public:
     void setDataSource(plat::data::DataSource* source);
     plat::data::DataSource* dataSource() const { return linkedSource(); }
 
-    Buttons visibleButtons() const { return visible_; }
     void setVisibleButtons(Buttons buttons);
     // The button widget (hidden ones included), for tests and the window.
     QToolButton* button(Button b) const { return buttons_[b]; }

@@ -15,11 +15,12 @@
 
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBoxesQt.h"
-#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "platform/ui/SpeedButton.h"
 #include "support/QStringPrinting.h"
 
 using namespace plat::ui;
+using postest::RecordingMessageBoxes;
 
 namespace {
 

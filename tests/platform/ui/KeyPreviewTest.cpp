@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "platform/ui/KeyPreview.h"
-#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/QStringPrinting.h"
 
 using namespace plat::ui;
+using postest::RecordingMessageBoxes;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 
 using plat::ui::MessageBoxes;
-using plat::ui::RecordingMessageBoxes;
+using postest::RecordingMessageBoxes;
 using plat::ui::messageBoxes;
 using Kind = RecordingMessageBoxes::Kind;
 

@@ -12,7 +12,7 @@
 #include "db/DataComponents.h"
 #include "platform/text/Text.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/CompanyDb.h"
 #include "support/QStringPrinting.h"
 
@@ -72,7 +72,7 @@ protected:
     static postest::CompanyDb* db_;
     std::unique_ptr<pos::db::DataComponents> dc;
     std::unique_ptr<QWidget> window;
-    plat::ui::RecordingMessageBoxes boxes;
+    postest::RecordingMessageBoxes boxes;
 };
 
 // The rates grid over the whole adjustment table (5 rows, unfiltered), shown and focused.

@@ -9,9 +9,9 @@
 #include <deque>
 #include <vector>
 
-namespace plat::ui {
+namespace postest {
 
-class RecordingMessageBoxes : public MessageBoxes {
+class RecordingMessageBoxes : public plat::ui::MessageBoxes {
 public:
     enum class Kind { Message, Error, Confirm };
     struct Box {
@@ -20,17 +20,17 @@ public:
         QString raw;    // as the caller handed it over
     };
 
-    RecordingMessageBoxes() : previous_(&messageBoxes()) { setMessageBoxes(this); }
+    RecordingMessageBoxes() : previous_(&plat::ui::messageBoxes()) { plat::ui::setMessageBoxes(this); }
     ~RecordingMessageBoxes() override
     {
-        if (&messageBoxes() == this)
-            setMessageBoxes(previous_);
+        if (&plat::ui::messageBoxes() == this)
+            plat::ui::setMessageBoxes(previous_);
     }
     RecordingMessageBoxes(const RecordingMessageBoxes&) = delete;
     RecordingMessageBoxes& operator=(const RecordingMessageBoxes&) = delete;
 
     void showMessage(const QString& text) override { boxes_.push_back({Kind::Message, text, text}); }
-    void showError(const QString& text) override { boxes_.push_back({Kind::Error, withFullStop(text), text}); }
+    void showError(const QString& text) override { boxes_.push_back({Kind::Error, plat::ui::withFullStop(text), text}); }
     bool confirm(const QString& text) override
     {
         boxes_.push_back({Kind::Confirm, text, text});
@@ -72,9 +72,9 @@ public:
     QString lastText() const { return boxes_.empty() ? QString() : boxes_.back().text; }
 
 private:
-    MessageBoxes* previous_;
+    plat::ui::MessageBoxes* previous_;
     std::vector<Box> boxes_;
     std::deque<bool> answers_;
 };
 
-} // namespace plat::ui
+} // namespace postest
