@@ -29,6 +29,7 @@
 #include "FloorReader.h"
 #include "IsqlClock.h"
 #include "db/DataComponents.h"
+#include "db/DefaultRates.h"
 #include "db/Statements.h"
 #include "platform/text/Text.h"
 #include "support/CompanyDb.h"
@@ -153,17 +154,7 @@ int main(int argc, char** argv)
     const int shown = c.CAjuste.recordCount();
 
     t = Clock::now();
-    while (!c.CAjuste.eof())
-        c.CAjuste.deleteRecord();
-    for (std::int64_t rate : {0, 190000, 50000}) {
-        c.CAjuste.insert();
-        c.CAjusteAJCI_ID.setAsInteger(0);
-        c.CAjusteAJCI_FECINI.setAsDate(day);
-        c.CAjusteAJCI_FECFIN.setAsDate(day);
-        c.CAjusteAJCI_PORC.setAsCurrency(rate);
-        c.CAjusteAJCI_FACTOR.setAsCurrency(8000);
-        c.CAjuste.post();
-    }
+    pos::db::replaceWithDefaultRates(c, day);
     const double editMs = msSince(t);
 
     t = Clock::now();

@@ -29,6 +29,7 @@
 
 #include "IsqlClock.h"
 #include "db/DataComponents.h"
+#include "db/DefaultRates.h"
 #include "db/Statements.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Text.h"
@@ -86,17 +87,7 @@ double saveDay(pos::db::DataComponents& c, const Day& day)
     c.CAjuste.open();
     if (c.CAjuste.recordCount() != day.rows)
         throw std::runtime_error(std::string(day.what) + ": " + std::to_string(c.CAjuste.recordCount()) + " rows shown");
-    while (!c.CAjuste.eof())
-        c.CAjuste.deleteRecord();
-    for (std::int64_t rate : {0, 190000, 50000}) {
-        c.CAjuste.insert();
-        c.CAjusteAJCI_ID.setAsInteger(0);
-        c.CAjusteAJCI_FECINI.setAsDate(day.date);
-        c.CAjusteAJCI_FECFIN.setAsDate(day.date);
-        c.CAjusteAJCI_PORC.setAsCurrency(rate);
-        c.CAjusteAJCI_FACTOR.setAsCurrency(8000);
-        c.CAjuste.post();
-    }
+    pos::db::replaceWithDefaultRates(c, day.date);
     const auto t = Clock::now();
     const int refused = c.CAjuste.applyUpdates(0);
     const double ms = msSince(t);

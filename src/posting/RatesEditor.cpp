@@ -6,6 +6,7 @@
 #include "posting/Tfquellar.h"
 #include "ui_fquellar.h"
 
+#include "db/DefaultRates.h"
 #include "db/Statements.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/Text.h"
@@ -16,14 +17,6 @@ namespace pos::posting {
 using plat::data::ClientDataSet;
 
 namespace {
-
-struct DefaultRate {
-    std::int64_t rate;     // ten-thousandths
-    std::int64_t factor;   // ten-thousandths
-};
-// Inserted in this order; each insert goes before the current row, so the grid lists
-// them from the last one up, with the last one current.
-constexpr DefaultRate kDefaultRates[] = {{0, 8000}, {190000, 8000}, {50000, 8000}};
 
 QString shown(const plat::sql::Value& v)
 {
@@ -51,18 +44,7 @@ void Tfquellar::openRatesEditor()
 
     // Every row of the day goes: stored ones become pending deletions, insertions left
     // from an earlier opening are dropped. Other days are never shown, so never touched.
-    while (!m_data.CAjuste.eof())
-        m_data.CAjuste.deleteRecord();
-
-    for (const DefaultRate& d : kDefaultRates) {
-        m_data.CAjuste.insert();
-        m_data.CAjusteAJCI_ID.setAsInteger(0);
-        m_data.CAjusteAJCI_FECINI.setAsDate(day);
-        m_data.CAjusteAJCI_FECFIN.setAsDate(day);
-        m_data.CAjusteAJCI_PORC.setAsCurrency(d.rate);
-        m_data.CAjusteAJCI_FACTOR.setAsCurrency(d.factor);
-        m_data.CAjuste.post();
-    }
+    pos::db::replaceWithDefaultRates(m_data, day);
 
     ratesDay_ = day;
     m_ui->AdvPanel1->setVisible(true);

@@ -1,6 +1,7 @@
 // Locate, the date filter, and the rates editor's delete-then-insert on a filtered view.
 #include "DataFixture.h"
 
+#include "db/DefaultRates.h"
 #include "db/Statements.h"
 
 using datatest::DataTest;
@@ -80,22 +81,7 @@ TEST_F(DataTest, DeleteThenInsertInFilteredViewAndApply)
     c.CAjuste.setFilter(pos::db::ratesOfDay(day));
     c.CAjuste.setFiltered(true);
     c.CAjuste.open();
-    int deleted = 0;
-    while (!c.CAjuste.eof()) {
-        c.CAjuste.deleteRecord();
-        ++deleted;
-    }
-    EXPECT_EQ(deleted, 3);
-    EXPECT_TRUE(c.CAjuste.isEmpty());
-    for (std::int64_t rate : {0, 190000, 50000}) {
-        c.CAjuste.insert();
-        c.CAjusteAJCI_ID.setAsInteger(0);
-        c.CAjusteAJCI_FECINI.setAsDate(day);
-        c.CAjusteAJCI_FECFIN.setAsDate(day);
-        c.CAjusteAJCI_PORC.setAsCurrency(rate);
-        c.CAjusteAJCI_FACTOR.setAsCurrency(8000);
-        c.CAjuste.post();
-    }
+    EXPECT_EQ(pos::db::replaceWithDefaultRates(c, day), 3);
     ASSERT_EQ(c.CAjuste.recordCount(), 3);
     EXPECT_EQ(c.CAjuste.currentRow(), 0);
     EXPECT_EQ(c.CAjusteAJCI_PORC.asString(), "5");   // reverse order of insertion, last one current
