@@ -158,7 +158,7 @@ int main(int argc, char** argv)
     const double editMs = msSince(t);
 
     t = Clock::now();
-    const int refused = c.CAjuste.applyUpdates(0);
+    const int refused = static_cast<int>(c.CAjuste.applyUpdates(0).refused.size());
     const double applyMs = msSince(t);
 
     const bench::Spread wo = bench::spread(toolWarm), wf = bench::spread(floorWarm), wq = bench::spread(warmRatio);

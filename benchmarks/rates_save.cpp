@@ -89,11 +89,10 @@ double saveDay(pos::db::DataComponents& c, const Day& day)
         throw std::runtime_error(std::string(day.what) + ": " + std::to_string(c.CAjuste.recordCount()) + " rows shown");
     pos::db::replaceWithDefaultRates(c, day.date);
     const auto t = Clock::now();
-    const int refused = c.CAjuste.applyUpdates(0);
+    const plat::data::ClientDataSet::ApplyOutcome outcome = c.CAjuste.applyUpdates(0);
     const double ms = msSince(t);
-    if (refused != 0)
-        throw std::runtime_error(std::string(day.what) + ": the save was refused: " +
-                                 c.CAjuste.firstRefusalReason().bytes());
+    if (!outcome.refused.empty())
+        throw std::runtime_error(std::string(day.what) + ": the save was refused");
     const auto left = c.Tarnix->select("select count(*) from AJUSTE_CIERRE where AJCI_FECINI = ?",
                                        {plat::sql::Value::ofDate(day.date.toJulianDay())});
     if (left.rows.at(0).at(0).number != 3)

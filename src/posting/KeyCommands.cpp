@@ -25,8 +25,9 @@ void Tfquellar::FormKeyDown(unsigned short& Key, ShiftState Shift)
 
     // Three separate tests on a key that never changes: one press starts one command.
     if (Key == VK_F2) {
-        if (m_ui->AdvPanel1->isVisibleTo(this))
-            saveRatesBeforeRun();
+        // A save that refused changes stops the run: the operator reads of them first.
+        if (m_ui->AdvPanel1->isVisibleTo(this) && !saveRatesBeforeRun())
+            return;
         // Also while the run button is still disabled.
         SpeedButton3Click();
     }

@@ -8,7 +8,6 @@
 
 #include "db/DefaultRates.h"
 #include "db/Statements.h"
-#include "platform/data/DatabaseError.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageBox.h"
 
@@ -50,17 +49,18 @@ void Tfquellar::openRatesEditor()
     m_ui->AdvPanel1->setVisible(true);
 }
 
-// One line for each change the last save refused: which rate, and why.
-QString Tfquellar::refusedRates() const
+// One line for each change a save refused: which rate, and why.
+QString Tfquellar::refusedRates(const ClientDataSet::ApplyOutcome& outcome) const
 {
+    using Refusal = ClientDataSet::Refusal;
     QString out;
-    for (const ClientDataSet::Refusal& r : m_data.CAjuste.lastRefusals()) {
-        const QString& action = r.change == ClientDataSet::Refusal::Change::Deletion ? texts::kRateDeletion
-                                : r.change == ClientDataSet::Refusal::Change::Update ? texts::kRateUpdate
-                                                                                      : texts::kRateInsertion;
-        const QString why = r.why == ClientDataSet::Refusal::Why::RowChanged    ? texts::kRowChangedByAnother
-                            : r.why == ClientDataSet::Refusal::Why::SeveralRows ? texts::rowMatchedSeveral(r.rowsMatched)
-                                                                                : r.reason().toQString();
+    for (const Refusal& r : outcome.refused) {
+        const QString& action = r.change == Refusal::Change::Deletion ? texts::kRateDeletion
+                                : r.change == Refusal::Change::Update ? texts::kRateUpdate
+                                                                      : texts::kRateInsertion;
+        const QString why = r.why == Refusal::Why::RowChanged    ? texts::kRowChangedByAnother
+                            : r.why == Refusal::Why::SeveralRows ? texts::rowMatchedSeveral(r.rowsMatched)
+                                                                 : r.serverText.toQString();
         out += texts::ratesRefusedChange(
             action, shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_PORC.index()))),
             shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_FACTOR.index()))), why);
@@ -70,36 +70,35 @@ QString Tfquellar::refusedRates() const
 
 void Tfquellar::saveAndCloseRates()
 {
-    m_data.CAjuste.applyUpdates(0);
+    const ClientDataSet::ApplyOutcome outcome = m_data.CAjuste.applyUpdates(0);
     // A refused row has rolled the whole save back. The operator is told so over the
     // editor, then the editor closes as after any save: keeping it would only offer the
     // same refused changes again, and the next F5 reads the day afresh.
-    if (m_data.CAjuste.lastRefusalCount() > 0)
-        plat::ui::messageBoxes().showError(
-            texts::ratesNotSaved(shownDay(ratesDay_), m_data.CAjuste.lastChangeCount()) + refusedRates());
+    if (!outcome.refused.empty())
+        plat::ui::messageBoxes().showError(texts::ratesNotSaved(shownDay(ratesDay_), outcome.changes) +
+                                           refusedRates(outcome));
     m_ui->AdvPanel1->setVisible(false);
     m_data.CAjuste.close();
 }
 
-void Tfquellar::saveRatesBeforeRun()
+bool Tfquellar::saveRatesBeforeRun()
 {
     // Saved before the editor hides: a save that fails (the connection lost, a typed value
-    // refused) leaves it shown with its changes, so the next F2 saves them before its run
-    // instead of running without them.
-    m_data.CAjuste.applyUpdates(-1);
+    // refused) raises and leaves it shown with its changes, so the next F2 saves them
+    // before its run instead of running without them.
+    const ClientDataSet::ApplyOutcome outcome = m_data.CAjuste.applyUpdates(-1);
     m_ui->AdvPanel1->setVisible(false);
-    if (m_data.CAjuste.lastRefusalCount() == 0)
-        return;
+    if (outcome.refused.empty())
+        return true;
     // What was accepted is committed. The refused changes go with the dataset, so that no
     // later save sends them again (a refused deletion could then remove a row that the
     // operator never saw); and the run does not start, so the operator learns of them
     // before posting.
-    const QString text = texts::ratesPartlySaved(shownDay(ratesDay_), m_data.CAjuste.lastRefusalCount(),
-                                                 m_data.CAjuste.lastChangeCount()) +
-                         refusedRates();
     m_data.CAjuste.close();
-    // An error like any other the save raises, so it carries the code page of our errors.
-    throw plat::data::DatabaseError(plat::text::Cp1252::fromQString(text));
+    plat::ui::messageBoxes().showError(
+        texts::ratesPartlySaved(shownDay(ratesDay_), static_cast<int>(outcome.refused.size()), outcome.changes) +
+        refusedRates(outcome));
+    return false;
 }
 
 } // namespace pos::posting

@@ -50,10 +50,11 @@ public:
     void FormKeyDown(unsigned short& Key, plat::ui::ShiftState Shift);
     void FormClose(plat::ui::CloseAction& Action);
 
-    // The rates editor's three operations, started by FormKeyDown.
+    // The rates editor's three operations, started by FormKeyDown. The save before a run
+    // says whether the run may follow: not after a save that left refused changes.
     void openRatesEditor();
     void saveAndCloseRates();
-    void saveRatesBeforeRun();
+    bool saveRatesBeforeRun();
 
     // Redraws the whole window at once, before returning.
     void Repaint();
@@ -69,7 +70,7 @@ private:
     void setUpData();
     void bindHandlers();
     void leaveDatabase(const plat::text::Cp1252& next);
-    QString refusedRates() const;
+    QString refusedRates(const plat::data::ClientDataSet::ApplyOutcome& outcome) const;
 
     // The members go in the reverse of this order, and the controls after all of them
     // (with the QWidget base). So what calls into the handlers goes first, the data

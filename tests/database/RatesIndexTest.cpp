@@ -80,7 +80,7 @@ TEST_P(RatesIndex, WhereAllDeletesOfACrowdedDay)
         c.CAjuste.deleteRecord();
 
     const std::int64_t before = recordsRead(*c.Tarnix);
-    ASSERT_EQ(c.CAjuste.applyUpdates(0), 0);
+    ASSERT_EQ(c.CAjuste.applyUpdates(0).refused.size(), 0u);
     const std::int64_t read = recordsRead(*c.Tarnix) - before;
 
     EXPECT_EQ(c.Tarnix->select("select count(*) from AJUSTE_CIERRE").rows.at(0).at(0).number, 1990);

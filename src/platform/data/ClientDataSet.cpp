@@ -750,21 +750,20 @@ int ClientDataSet::changeCount() const
 // With maxErrors m >= 0 the save stops once more than m changes are refused and rolls
 // back; -1 tries everything and commits what was accepted. Values are always bound as
 // parameters, never spliced into the statement.
-int ClientDataSet::applyUpdates(int maxErrors)
+ClientDataSet::ApplyOutcome ClientDataSet::applyUpdates(int maxErrors)
 {
     checkActive();
     checkBrowseMode();
-    lastChanges_ = 0;
-    refusals_.clear();
 
     std::vector<Slot> changes;
     for (auto status : {RowStatus::Deleted, RowStatus::Modified, RowStatus::Inserted})
         for (Slot s : rows_)
             if (store_.status(s) == status)
                 changes.push_back(s);
-    lastChanges_ = static_cast<int>(changes.size());
+    ApplyOutcome outcome;
+    outcome.changes = static_cast<int>(changes.size());
     if (changes.empty())
-        return 0;
+        return outcome;
 
     DataSetProvider& p = checkedProvider();
     const Cp1252 table = identifier(p.updateTableName());
@@ -787,7 +786,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
 
     conn.startTransaction();
     std::vector<Slot> accepted;
-    int refusals = 0;
+    const auto tooMany = [&] { return maxErrors != -1 && static_cast<int>(outcome.refused.size()) > maxErrors; };
     try {
         for (Slot r : changes) {
             const RowStatus status = store_.status(r);
@@ -845,14 +844,14 @@ int ClientDataSet::applyUpdates(int maxErrors)
                 accepted.push_back(r);
                 continue;
             }
-            refusals_.push_back(std::move(*refusal));
-            ++refusals;
-            if (maxErrors != -1 && refusals > maxErrors)
+            outcome.refused.push_back(std::move(*refusal));
+            if (tooMany())
                 break;
         }
-        if (maxErrors != -1 && refusals > maxErrors) {
+        if (tooMany()) {
             conn.rollback();
             accepted.clear();
+            outcome.rolledBack = true;
         } else {
             conn.commit();
         }
@@ -863,7 +862,6 @@ int ClientDataSet::applyUpdates(int maxErrors)
             } catch (...) {
             }
         }
-        refusals_.clear();
         throw;
     }
 
@@ -887,17 +885,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
         rebuildView();
         notifyDataSetChanged();
     }
-    return refusals;
-}
-
-Cp1252 ClientDataSet::Refusal::reason() const
-{
-    switch (why) {
-    case Why::RowChanged: return "Record not found or changed by another user";
-    case Why::SeveralRows: return "Too many records affected by the change (" + Cp1252::number(rowsMatched) + ")";
-    case Why::Server: return serverText.empty() ? "The change was refused" : serverText;
-    }
-    return {};
+    return outcome;
 }
 
 // ---------------------------------------------------------------- data sources

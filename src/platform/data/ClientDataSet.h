@@ -80,11 +80,8 @@ public:
 
     // Change log.
     int changeCount() const;    // pending insertions, deletions and edits
-    // Applies the change log in one transaction (see the .cpp); returns the refusals.
-    int applyUpdates(int maxErrors);
 
-    // What the last applyUpdates was asked to send and what it refused, so that a caller
-    // can say which changes did not reach the database.
+    // A change that a save sent and the database did not take, and why.
     struct Refusal {
         enum class Change { Deletion, Update, Insertion };
         enum class Why {
@@ -97,12 +94,20 @@ public:
         std::int64_t rowsMatched = 0;        // SeveralRows
         plat::text::Cp1252 serverText;       // Server: the server's words
         std::vector<plat::sql::Value> row;   // deletion: as read; otherwise as it would be stored
-        plat::text::Cp1252 reason() const;   // the platform's wording
     };
-    int lastChangeCount() const { return lastChanges_; }
-    const std::vector<Refusal>& lastRefusals() const { return refusals_; }
-    int lastRefusalCount() const { return static_cast<int>(refusals_.size()); }
-    plat::text::Cp1252 firstRefusalReason() const { return refusals_.empty() ? plat::text::Cp1252() : refusals_[0].reason(); }
+    // What a save did, for its caller to decide from: the changes it was asked to send and
+    // those the database refused. Refused changes stay pending in the change log.
+    struct ApplyOutcome {
+        int changes = 0;               // in the change log when the save began
+        std::vector<Refusal> refused;
+        bool rolledBack = false;       // more refusals than allowed: nothing was stored
+        int saved() const { return rolledBack ? 0 : changes - static_cast<int>(refused.size()); }
+    };
+    // Applies the change log in one transaction (see the .cpp): with maxErrors 0 the first
+    // refusal rolls the whole save back, with -1 every change is tried and what the
+    // database takes is committed. A refusal is part of the outcome; a failure (the
+    // connection lost, a pending edit that cannot be posted) raises.
+    ApplyOutcome applyUpdates(int maxErrors);
 
     // Grid access by shown row (0-based).
     int currentRow() const;          // -1 when no row is shown
@@ -165,8 +170,6 @@ private:
     bool filtered_ = false;
     std::optional<FilterExpr> activeFilter_;   // applied filter while open and filtered
 
-    int lastChanges_ = 0;
-    std::vector<Refusal> refusals_;
     Hooks<ClientDataSet, DataSource> sources_{this};
 };
 

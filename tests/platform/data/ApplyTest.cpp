@@ -29,16 +29,25 @@ TEST_F(DataTest, RowChangedByAnotherConnectionIsRefused)
     other->execute("update AJUSTE_CIERRE set AJCI_FACTOR = 0.7 where AJCI_FACTOR = 0.75");
 
     // All or nothing: the refusal rolls everything back and the log stays as it was.
-    EXPECT_EQ(c.CAjuste.applyUpdates(0), 1);
-    EXPECT_EQ(c.CAjuste.lastRefusalCount(), 1);
+    using Refusal = plat::data::ClientDataSet::Refusal;
+    const auto whole = c.CAjuste.applyUpdates(0);
+    EXPECT_EQ(whole.changes, 4);
+    ASSERT_EQ(whole.refused.size(), 1u);
+    EXPECT_EQ(whole.refused[0].change, Refusal::Change::Deletion);
+    EXPECT_EQ(whole.refused[0].why, Refusal::Why::RowChanged);
+    EXPECT_TRUE(whole.rolledBack);
+    EXPECT_EQ(whole.saved(), 0);
     EXPECT_EQ(c.CAjuste.changeCount(), 4);
     EXPECT_EQ(count(""), 5);
     EXPECT_EQ(count("where AJCI_PORC = 0"), 1);
     EXPECT_EQ(count("where AJCI_ID = 7"), 0);
 
     // No limit: the others are committed, the refused deletion stays pending.
-    EXPECT_EQ(c.CAjuste.applyUpdates(-1), 1);
-    EXPECT_FALSE(c.CAjuste.firstRefusalReason().empty());
+    const auto some = c.CAjuste.applyUpdates(-1);
+    ASSERT_EQ(some.refused.size(), 1u);
+    EXPECT_EQ(some.refused[0].why, Refusal::Why::RowChanged);
+    EXPECT_FALSE(some.rolledBack);
+    EXPECT_EQ(some.saved(), 3);
     EXPECT_EQ(c.CAjuste.changeCount(), 1);
     EXPECT_EQ(count(""), 5);   // 5 - 1 deleted + 1 inserted
     EXPECT_EQ(count("where AJCI_PORC = 0"), 0);
@@ -56,7 +65,10 @@ TEST_F(DataTest, DeleteOfOneOfTwoIdenticalRowsIsRefused)
     c.CAjuste.open();
     ASSERT_TRUE(c.CAjuste.locate("AJCI_ID", "3"));
     c.CAjuste.deleteRecord();
-    EXPECT_EQ(c.CAjuste.applyUpdates(-1), 1);
+    const auto outcome = c.CAjuste.applyUpdates(-1);
+    ASSERT_EQ(outcome.refused.size(), 1u);
+    EXPECT_EQ(outcome.refused[0].why, plat::data::ClientDataSet::Refusal::Why::SeveralRows);
+    EXPECT_EQ(outcome.refused[0].rowsMatched, 2);
     EXPECT_EQ(count("where AJCI_ID = 3"), 2);
     EXPECT_EQ(c.CAjuste.changeCount(), 1);
 }
@@ -71,7 +83,7 @@ TEST_F(DataTest, WhereAllDeleteMatchesNullColumns)
     ASSERT_TRUE(c.CAjuste.locate("AJCI_ID", "4"));
     ASSERT_TRUE(c.CAjusteAJCI_PORC.isNull());
     c.CAjuste.deleteRecord();
-    EXPECT_EQ(c.CAjuste.applyUpdates(0), 0);
+    EXPECT_EQ(c.CAjuste.applyUpdates(0).refused.size(), 0u);
     EXPECT_EQ(count("where AJCI_ID = 4"), 1);
     EXPECT_EQ(count("where AJCI_ID = 4 and AJCI_PORC = 0"), 1);
 }
@@ -95,7 +107,7 @@ TEST_F(DataTest, RowsAddedAfterOthersLeftStartEmpty)
     c.CAjusteAJCI_FECINI.setAsDate(QDate(2024, 5, 1));
     c.CAjusteAJCI_PORC.setAsString("3");
     c.CAjuste.cancel();
-    EXPECT_EQ(c.CAjuste.applyUpdates(0), 0);
+    EXPECT_EQ(c.CAjuste.applyUpdates(0).refused.size(), 0u);
     EXPECT_EQ(count("where AJCI_FECINI = '2003-01-20'"), 0);
     EXPECT_EQ(c.CAjuste.recordCount(), 3);
 
@@ -107,7 +119,7 @@ TEST_F(DataTest, RowsAddedAfterOthersLeftStartEmpty)
         c.CAjusteAJCI_ID.setAsInteger(id);
         c.CAjuste.post();
     }
-    EXPECT_EQ(c.CAjuste.applyUpdates(0), 0);
+    EXPECT_EQ(c.CAjuste.applyUpdates(0).refused.size(), 0u);
     EXPECT_EQ(count("where AJCI_ID between 9 and 12 and AJCI_FECINI is null and AJCI_FECFIN is null"
                     " and AJCI_PORC is null and AJCI_FACTOR is null"),
               4);

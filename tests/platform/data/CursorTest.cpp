@@ -95,13 +95,13 @@ TEST_F(DataTest, DeleteThenInsertInFilteredViewAndApply)
     EXPECT_TRUE(c.CAjuste.eof());
     EXPECT_EQ(c.CAjuste.changeCount(), 5);
 
-    EXPECT_EQ(c.CAjuste.applyUpdates(0), 0);
+    EXPECT_EQ(c.CAjuste.applyUpdates(0).refused.size(), 0u);
     EXPECT_EQ(c.CAjuste.changeCount(), 0);
     EXPECT_EQ(c.CAjuste.recordCount(), 2);
     EXPECT_EQ(count("where AJCI_FECINI = '2026-12-12'"), 2);
     EXPECT_EQ(count("where AJCI_FECINI = '2026-12-12' and AJCI_FACTOR = 0.8 and AJCI_PORC in (5, 19)"), 2);
     EXPECT_EQ(count("where AJCI_FECINI = '2003-01-20'"), 2);   // other dates untouched
-    EXPECT_EQ(c.CAjuste.applyUpdates(0), 0);                   // empty log: nothing at all
+    EXPECT_EQ(c.CAjuste.applyUpdates(0).refused.size(), 0u);                   // empty log: nothing at all
 }
 
 TEST_F(DataTest, RequiredFieldKeepsTheRowUnposted)
