@@ -79,13 +79,7 @@ void Tfquellar::leaveDatabase(const plat::text::Cp1252& next)
 {
     if (m_data.CPuntos.active() && pointsDatabase_ != next)
         m_data.CPuntos.close();
-    if (m_data.CAjuste.active() && ratesDatabase_ != next) {
-        const bool unsaved = m_data.CAjuste.changeCount() > 0 || m_data.CAjuste.modified();
-        m_ui->AdvPanel1->setVisible(false);
-        m_data.CAjuste.close();
-        if (unsaved)
-            plat::ui::messageBoxes().showMessage(texts::ratesOfOtherDatabaseDropped(ratesDatabase_.toQString()));
-    }
+    rates_.leaveFor(next);
 }
 
 } // namespace pos::posting

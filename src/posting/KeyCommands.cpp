@@ -26,16 +26,16 @@ void Tfquellar::FormKeyDown(unsigned short& Key, ShiftState Shift)
     // Three separate tests on a key that never changes: one press starts one command.
     if (Key == VK_F2) {
         // A save that refused changes stops the run: the operator reads of them first.
-        if (m_ui->AdvPanel1->isVisibleTo(this) && !saveRatesBeforeRun())
+        if (rates_.shown() && !rates_.saveBeforeRun())
             return;
         // Also while the run button is still disabled.
         SpeedButton3Click();
     }
     if (Key == VK_F5) {
-        if (m_ui->AdvPanel1->isVisibleTo(this))
-            saveAndCloseRates();
+        if (rates_.shown())
+            rates_.saveAndClose();
         else
-            openRatesEditor();
+            rates_.open(m_ui->EFecIni->date());
     }
     if (Key == VK_ESCAPE)
         SpeedButton2Click();

@@ -1,15 +1,12 @@
-// The closing-adjustment rates editor: F5 replaces the day's rates by the three defaults
-// in the panel "Tarifas"; F5 again saves all or nothing; F2 saves what the database takes
-// before the posting run. A save the database does not take whole is said, and what it
-// refused is dropped with the editor, never sent again.
-#include "posting/PostingTexts.h"
-#include "posting/Tfquellar.h"
-#include "ui_fquellar.h"
+#include "posting/RatesEditor.h"
 
+#include "db/DataComponents.h"
 #include "db/DefaultRates.h"
 #include "db/Statements.h"
 #include "platform/text/Text.h"
+#include "platform/ui/CaptionPanel.h"
 #include "platform/ui/MessageBox.h"
+#include "posting/PostingTexts.h"
 
 namespace pos::posting {
 
@@ -17,7 +14,7 @@ using plat::data::ClientDataSet;
 
 namespace {
 
-QString shown(const plat::sql::Value& v)
+QString shownValue(const plat::sql::Value& v)
 {
     return v.null ? QStringLiteral("-") : plat::data::normalise(v, plat::data::FieldKind::String).text.toQString();
 }
@@ -30,27 +27,31 @@ QString shownDay(const QDate& day)
 
 } // namespace
 
-void Tfquellar::openRatesEditor()
-{
-    const QDate day = m_ui->EFecIni->date();
-    m_data.CAjuste.setFilter(pos::db::ratesOfDay(day));
-    m_data.CAjuste.setFiltered(true);
-    if (!m_data.CAjuste.active()) {
-        m_data.CAjuste.open();
-        // Opening on a closed connection opens it with the parameters it holds now.
-        ratesDatabase_ = m_data.Tarnix->database();
-    }
+RatesEditor::RatesEditor(plat::ui::CaptionPanel& panel, pos::db::DataComponents& data) : panel_(panel), data_(data) {}
 
+bool RatesEditor::shown() const
+{
+    return panel_.isVisibleTo(panel_.window());
+}
+
+void RatesEditor::open(const QDate& day)
+{
+    data_.CAjuste.setFilter(pos::db::ratesOfDay(day));
+    data_.CAjuste.setFiltered(true);
+    if (!data_.CAjuste.active()) {
+        data_.CAjuste.open();
+        // Opening on a closed connection opens it with the parameters it holds now.
+        database_ = data_.Tarnix->database();
+    }
     // Every row of the day goes: stored ones become pending deletions, insertions left
     // from an earlier opening are dropped. Other days are never shown, so never touched.
-    pos::db::replaceWithDefaultRates(m_data, day);
-
-    ratesDay_ = day;
-    m_ui->AdvPanel1->setVisible(true);
+    pos::db::replaceWithDefaultRates(data_, day);
+    day_ = day;
+    panel_.setVisible(true);
 }
 
 // One line for each change a save refused: which rate, and why.
-QString Tfquellar::refusedRates(const ClientDataSet::ApplyOutcome& outcome) const
+QString RatesEditor::refusedRates(const ClientDataSet::ApplyOutcome& outcome) const
 {
     using Refusal = ClientDataSet::Refusal;
     QString out;
@@ -62,43 +63,55 @@ QString Tfquellar::refusedRates(const ClientDataSet::ApplyOutcome& outcome) cons
                             : r.why == Refusal::Why::SeveralRows ? texts::rowMatchedSeveral(r.rowsMatched)
                                                                  : r.serverText.toQString();
         out += texts::ratesRefusedChange(
-            action, shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_PORC.index()))),
-            shown(r.row.at(static_cast<std::size_t>(m_data.CAjusteAJCI_FACTOR.index()))), why);
+            action, shownValue(r.row.at(static_cast<std::size_t>(data_.CAjusteAJCI_PORC.index()))),
+            shownValue(r.row.at(static_cast<std::size_t>(data_.CAjusteAJCI_FACTOR.index()))), why);
     }
     return out;
 }
 
-void Tfquellar::saveAndCloseRates()
+void RatesEditor::saveAndClose()
 {
-    const ClientDataSet::ApplyOutcome outcome = m_data.CAjuste.applyUpdates(0);
+    const ClientDataSet::ApplyOutcome outcome = data_.CAjuste.applyUpdates(0);
     // A refused row has rolled the whole save back. The operator is told so over the
     // editor, then the editor closes as after any save: keeping it would only offer the
     // same refused changes again, and the next F5 reads the day afresh.
     if (!outcome.refused.empty())
-        plat::ui::messageBoxes().showError(texts::ratesNotSaved(shownDay(ratesDay_), outcome.changes) +
+        plat::ui::messageBoxes().showError(texts::ratesNotSaved(shownDay(day_), outcome.changes) +
                                            refusedRates(outcome));
-    m_ui->AdvPanel1->setVisible(false);
-    m_data.CAjuste.close();
+    panel_.setVisible(false);
+    data_.CAjuste.close();
 }
 
-bool Tfquellar::saveRatesBeforeRun()
+bool RatesEditor::saveBeforeRun()
 {
     // Saved before the editor hides: a save that fails (the connection lost, a typed value
     // refused) raises and leaves it shown with its changes, so the next F2 saves them
     // before its run instead of running without them.
-    const ClientDataSet::ApplyOutcome outcome = m_data.CAjuste.applyUpdates(-1);
-    m_ui->AdvPanel1->setVisible(false);
+    const ClientDataSet::ApplyOutcome outcome = data_.CAjuste.applyUpdates(-1);
+    panel_.setVisible(false);
     if (outcome.refused.empty())
         return true;
     // What was accepted is committed. The refused changes go with the dataset, so that no
     // later save sends them again (a refused deletion could then remove a row that the
     // operator never saw); and the run does not start, so the operator learns of them
     // before posting.
-    m_data.CAjuste.close();
+    data_.CAjuste.close();
     plat::ui::messageBoxes().showError(
-        texts::ratesPartlySaved(shownDay(ratesDay_), static_cast<int>(outcome.refused.size()), outcome.changes) +
+        texts::ratesPartlySaved(shownDay(day_), static_cast<int>(outcome.refused.size()), outcome.changes) +
         refusedRates(outcome));
     return false;
+}
+
+void RatesEditor::leaveFor(const plat::text::Cp1252& next)
+{
+    if (!data_.CAjuste.active() || database_ == next)
+        return;
+    // A rate typed into a row not posted yet counts as unsaved too.
+    const bool unsaved = data_.CAjuste.changeCount() > 0 || data_.CAjuste.modified();
+    panel_.setVisible(false);
+    data_.CAjuste.close();
+    if (unsaved)
+        plat::ui::messageBoxes().showMessage(texts::ratesOfOtherDatabaseDropped(database_.toQString()));
 }
 
 } // namespace pos::posting

@@ -54,13 +54,22 @@ constexpr char kFlatPasswordEdit[] =
 
 } // namespace
 
+// The layout is built before the members after it, so that they can be wired to its
+// controls by reference.
+static Ui::Tfquellar* laidOut(QWidget* window)
+{
+    auto* ui = new Ui::Tfquellar;
+    ui->setupUi(window);
+    return ui;
+}
+
 Tfquellar::Tfquellar(QWidget* parent, const pos::db::TarnixPresets& presets)
     : QWidget(parent),
-      m_ui(new Ui::Tfquellar),
+      m_ui(laidOut(this)),
       m_data(presets),
+      rates_(*m_ui->AdvPanel1, m_data),
       keyPreview_(this, [this](unsigned short& key, plat::ui::ShiftState shift) { FormKeyDown(key, shift); })
 {
-    m_ui->setupUi(this);
     setUpLook();
     setUpData();
     bindHandlers();

@@ -17,6 +17,7 @@
 #include "db/Tarnix.h"
 #include "platform/ui/FormTypes.h"
 #include "platform/ui/KeyPreview.h"
+#include "posting/RatesEditor.h"
 
 namespace Ui {
 class Tfquellar;
@@ -50,12 +51,6 @@ public:
     void FormKeyDown(unsigned short& Key, plat::ui::ShiftState Shift);
     void FormClose(plat::ui::CloseAction& Action);
 
-    // The rates editor's three operations, started by FormKeyDown. The save before a run
-    // says whether the run may follow: not after a save that left refused changes.
-    void openRatesEditor();
-    void saveAndCloseRates();
-    bool saveRatesBeforeRun();
-
     // Redraws the whole window at once, before returning.
     void Repaint();
 
@@ -70,7 +65,6 @@ private:
     void setUpData();
     void bindHandlers();
     void leaveDatabase(const plat::text::Cp1252& next);
-    QString refusedRates(const plat::data::ClientDataSet::ApplyOutcome& outcome) const;
 
     // The members go in the reverse of this order, and the controls after all of them
     // (with the QWidget base). So what calls into the handlers goes first, the data
@@ -79,12 +73,11 @@ private:
     const QScopedPointer<Ui::Tfquellar> m_ui;
     pos::db::DataComponents m_data;
 
-    // The database (as the driver receives its name) that the list of points and the
-    // rates editor were last read from: rows of one company are never posted against, or
-    // saved to, another's.
+    // The rates editor over the layout's panel "Tarifas" and the components' CAjuste.
+    RatesEditor rates_;
+    // The database (as the driver receives its name) that the list of points was last read
+    // from: points of one company are never posted against another's.
     plat::text::Cp1252 pointsDatabase_;
-    plat::text::Cp1252 ratesDatabase_;
-    QDate ratesDay_;   // the date the rates editor was last opened for
 
     // The server picker's items, owned by the picker.
     ServerListModel* serverItems_ = nullptr;
