@@ -17,13 +17,13 @@ namespace pos::posting {
 void Tfquellar::CiaExit()
 {
     // In this order, stopping at the first empty one; blanks count as filled.
-    const QString company = m_ui->Cia->text();
+    const QString company = ui_->Cia->text();
     if (company.isEmpty())
         return;
-    const QString user = m_ui->Tusua->text();
+    const QString user = ui_->Tusua->text();
     if (user.isEmpty())
         return;
-    const QString password = m_ui->TClave->text();
+    const QString password = ui_->TClave->text();
     if (password.isEmpty())
         return;
 
@@ -42,33 +42,33 @@ void Tfquellar::CiaExit()
         return;
     }
 
-    m_ui->Panel5->setCaption(texts::kConnectingHead + company + texts::kConnectingTail);
-    m_ui->Panel5->setVisible(true);
+    ui_->Panel5->setCaption(texts::kConnectingHead + company + texts::kConnectingTail);
+    ui_->Panel5->setVisible(true);
     Repaint();
 
-    m_data.Tarnix->setConnected(false);
+    data_.Tarnix->setConnected(false);
     // The setter replaces each entry in its place, so "password" takes the preset
     // "Password" line's position and the list keeps its order.
-    m_data.Tarnix->params.setValue("Database", Cp1252::fromQString(m_ui->Servidor->currentText() +
+    data_.Tarnix->params.setValue("Database", Cp1252::fromQString(ui_->Servidor->currentText() +
                                                                    QStringLiteral("/datos/") + company +
                                                                    QStringLiteral("/tarnix.fdb")));
-    m_data.Tarnix->params.setValue("User_Name", Cp1252::fromQString(user));
-    m_data.Tarnix->params.setValue("password", Cp1252::fromQString(password));
+    data_.Tarnix->params.setValue("User_Name", Cp1252::fromQString(user));
+    data_.Tarnix->params.setValue("password", Cp1252::fromQString(password));
     // Before the attempt: a failed one leaves these parameters for the next access, which
     // opens the connection by itself.
-    leaveDatabase(m_data.Tarnix->database());
-    m_data.Tarnix->setConnected(true);
+    leaveDatabase(data_.Tarnix->database());
+    data_.Tarnix->setConnected(true);
 
-    m_ui->EFecIni->setEnabled(true);
-    m_ui->EFecIni->setDate(QDate::currentDate());
+    ui_->EFecIni->setEnabled(true);
+    ui_->EFecIni->setDate(QDate::currentDate());
     // Read once for each database: the same database again keeps the list it gave.
-    if (!m_data.CPuntos.active()) {
-        m_data.CPuntos.open();
-        pointsDatabase_ = m_data.Tarnix->database();
+    if (!data_.CPuntos.active()) {
+        data_.CPuntos.open();
+        pointsDatabase_ = data_.Tarnix->database();
     }
-    m_ui->Panel5->setVisible(false);
-    m_ui->EFecIni->setFocus();
-    m_ui->SpeedButton3->setEnabled(true);
+    ui_->Panel5->setVisible(false);
+    ui_->EFecIni->setFocus();
+    ui_->SpeedButton3->setEnabled(true);
 }
 
 // Drops what the window read from another database than `next`: the list of points, so
@@ -77,8 +77,8 @@ void Tfquellar::CiaExit()
 // that match the other company's by chance). The same database keeps both.
 void Tfquellar::leaveDatabase(const plat::text::Cp1252& next)
 {
-    if (m_data.CPuntos.active() && pointsDatabase_ != next)
-        m_data.CPuntos.close();
+    if (data_.CPuntos.active() && pointsDatabase_ != next)
+        data_.CPuntos.close();
     rates_.leaveFor(next);
 }
 

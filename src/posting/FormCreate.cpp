@@ -16,10 +16,10 @@ void Tfquellar::FormCreate()
     pos::config::readServerList(pos::config::serverListPath(dir), ServerList);
 
     serverItems_->setEntries(ServerList);
-    m_ui->Servidor->setCurrentIndex(0);   // nothing selected when the list is empty
+    ui_->Servidor->setCurrentIndex(0);   // nothing selected when the list is empty
     // Measured by its bytes: each entry's width would take seconds over a long list.
     if (!ServerList.empty())
-        m_ui->Servidor->widenListFor(ServerList.at(ServerList.longestIndex()));
+        ui_->Servidor->widenListFor(ServerList.at(ServerList.longestIndex()));
 }
 
 } // namespace pos::posting

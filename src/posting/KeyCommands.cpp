@@ -20,7 +20,7 @@ void Tfquellar::FormKeyDown(unsigned short& Key, ShiftState Shift)
     // has done anything.
     if (Key == VK_F2 || Key == VK_F5) {
         closeDroppedDownLists();
-        m_ui->EFecIni->acceptEntry();
+        ui_->EFecIni->acceptEntry();
     }
 
     // Three separate tests on a key that never changes: one press starts one command.
@@ -35,7 +35,7 @@ void Tfquellar::FormKeyDown(unsigned short& Key, ShiftState Shift)
         if (rates_.shown())
             rates_.saveAndClose();
         else
-            rates_.open(m_ui->EFecIni->date());
+            rates_.open(ui_->EFecIni->date());
     }
     if (Key == VK_ESCAPE)
         SpeedButton2Click();
@@ -45,8 +45,8 @@ void Tfquellar::SpeedButton2Click() { close(); }
 
 void Tfquellar::FormClose(CloseAction& Action)
 {
-    m_data.CRepArticulos.close();
-    m_data.CPuntos.close();
+    data_.CRepArticulos.close();
+    data_.CPuntos.close();
     Action = CloseAction::caFree;
 }
 

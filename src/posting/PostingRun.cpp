@@ -13,50 +13,50 @@ namespace pos::posting {
 void Tfquellar::SpeedButton3Click()
 {
     // The run button takes no focus: a date still being typed is taken (or refused) here.
-    m_ui->EFecIni->acceptEntry();
+    ui_->EFecIni->acceptEntry();
 
-    m_ui->Panel5->setVisible(true);
+    ui_->Panel5->setVisible(true);
     Repaint();
 
     // The point the operator chose is found by its key: two points may share a name, and
     // the name alone would post the first of them. With nothing chosen the list stays
     // where it stands (the empty name matches no point), which after a connection is its
     // first point. Locate on the closed list is what reports a run before any connection.
-    const plat::text::Cp1252 chosenKey = m_ui->Pto->keyValue();
+    const plat::text::Cp1252 chosenKey = ui_->Pto->keyValue();
     if (!chosenKey.empty())
-        m_data.CPuntos.locate("PTVT_ID", chosenKey);
+        data_.CPuntos.locate("PTVT_ID", chosenKey);
     else
-        m_data.CPuntos.locate("PTVT_NOM", m_ui->Pto->text());
+        data_.CPuntos.locate("PTVT_NOM", ui_->Pto->text());
 
     const plat::text::Cp1252 statement = pos::db::sqlcontabiliza(
-        m_ui->EFecIni->date(),
-        pos::db::PointOfSaleKey{m_data.CPuntosPREF_PRE.asString(), m_data.CPuntosPTVT_ID.asString()},
-        m_data.CborrarRunner);
+        ui_->EFecIni->date(),
+        pos::db::PointOfSaleKey{data_.CPuntosPREF_PRE.asString(), data_.CPuntosPTVT_ID.asString()},
+        data_.CborrarRunner);
 
-    m_data.CRepArticulos.close();
-    m_data.CRepArticulos.commandText = statement;
-    m_data.CRepArticulos.open();
+    data_.CRepArticulos.close();
+    data_.CRepArticulos.commandText = statement;
+    data_.CRepArticulos.open();
 
-    m_ui->Panel5->setVisible(false);
+    ui_->Panel5->setVisible(false);
     Repaint();
 
     auto& boxes = plat::ui::messageBoxes();
-    if (m_data.CRepArticulos.isEmpty()) {
+    if (data_.CRepArticulos.isEmpty()) {
         boxes.showMessage(texts::kNothingPosted);
-    } else if (const auto error = static_cast<int>(m_data.CRepArticulosERROR.asInteger()); error > 0) {
+    } else if (const auto error = static_cast<int>(data_.CRepArticulosERROR.asInteger()); error > 0) {
         // The grid is filled only once the operator has read the message.
         boxes.showMessage(texts::kPostingErrors);
-        m_ui->DBGridEh1->setEnabled(true);
-        m_data.CError.close();
-        m_data.CError.commandText = pos::db::errorListing(m_data.CborrarRunner.fieldAsString(1), error);
-        m_data.CError.open();
-    } else if (const auto idc = static_cast<int>(m_data.CRepArticulosIDC.asInteger()); idc != 0) {
-        m_data.Scontapend.paramByName("IDCNT").setAsInteger(idc);
-        m_data.Scontapend.execProc();
+        ui_->DBGridEh1->setEnabled(true);
+        data_.CError.close();
+        data_.CError.commandText = pos::db::errorListing(data_.CborrarRunner.fieldAsString(1), error);
+        data_.CError.open();
+    } else if (const auto idc = static_cast<int>(data_.CRepArticulosIDC.asInteger()); idc != 0) {
+        data_.Scontapend.paramByName("IDCNT").setAsInteger(idc);
+        data_.Scontapend.execProc();
         boxes.showMessage(texts::kVoucherGenerated);
     }
 
-    m_data.CRepArticulos.close();
+    data_.CRepArticulos.close();
 }
 
 } // namespace pos::posting

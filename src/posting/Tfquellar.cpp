@@ -65,9 +65,9 @@ static Ui::Tfquellar* laidOut(QWidget* window)
 
 Tfquellar::Tfquellar(QWidget* parent, const pos::db::TarnixPresets& presets)
     : QWidget(parent),
-      m_ui(laidOut(this)),
-      m_data(presets),
-      rates_(*m_ui->AdvPanel1, m_data),
+      ui_(laidOut(this)),
+      data_(presets),
+      rates_(*ui_->AdvPanel1, data_),
       keyPreview_(this, [this](unsigned short& key, plat::ui::ShiftState shift) { FormKeyDown(key, shift); })
 {
     setUpLook();
@@ -75,7 +75,7 @@ Tfquellar::Tfquellar(QWidget* parent, const pos::db::TarnixPresets& presets)
     bindHandlers();
 
     // The first control in tab order has the focus when the window first becomes active.
-    m_ui->Servidor->setFocus(Qt::OtherFocusReason);
+    ui_->Servidor->setFocus(Qt::OtherFocusReason);
 
     // The creation handler runs once everything above is joined, before the first show;
     // what it throws is shown and the window is still created.
@@ -94,95 +94,95 @@ void Tfquellar::setUpLook()
     setAutoFillBackground(true);
     setFont(pixelFont(kWindowFamilies, 11));
 
-    m_ui->Panel1->setBevelOuter(plat::ui::BevelPanel::Raised);
-    m_ui->Panel2->setBevelOuter(plat::ui::BevelPanel::Raised);
-    m_ui->Panel3->setBevelOuter(plat::ui::BevelPanel::Raised);
+    ui_->Panel1->setBevelOuter(plat::ui::BevelPanel::Raised);
+    ui_->Panel2->setBevelOuter(plat::ui::BevelPanel::Raised);
+    ui_->Panel3->setBevelOuter(plat::ui::BevelPanel::Raised);
 
     // The message panel: raised outside, lowered inside, its caption in navy 13 px.
-    m_ui->Panel5->setBevelOuter(plat::ui::BevelPanel::Raised);
-    m_ui->Panel5->setBevelInner(plat::ui::BevelPanel::Lowered);
-    m_ui->Panel5->setFont(pixelFont(kWindowFamilies, 13));
-    QPalette navy = m_ui->Panel5->palette();
+    ui_->Panel5->setBevelOuter(plat::ui::BevelPanel::Raised);
+    ui_->Panel5->setBevelInner(plat::ui::BevelPanel::Lowered);
+    ui_->Panel5->setFont(pixelFont(kWindowFamilies, 13));
+    QPalette navy = ui_->Panel5->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    m_ui->Panel5->setPalette(navy);
+    ui_->Panel5->setPalette(navy);
 
     // The editor panel's caption bar: 11 px; the panel draws it in the highlight colours.
-    m_ui->AdvPanel1->setCaptionFont(pixelFont(kWindowFamilies, 11));
+    ui_->AdvPanel1->setCaptionFont(pixelFont(kWindowFamilies, 11));
     // Under the bar: the grid takes the height left above the navigator's 18 pixels.
-    m_ui->DBNavigator1->setFixedHeight(18);
-    m_ui->AdvPanel1->addControl(m_ui->DBGridEh2);
-    m_ui->AdvPanel1->addControl(m_ui->DBNavigator1);
+    ui_->DBNavigator1->setFixedHeight(18);
+    ui_->AdvPanel1->addControl(ui_->DBGridEh2);
+    ui_->AdvPanel1->addControl(ui_->DBNavigator1);
 
-    for (plat::ui::SpeedButton* b : {m_ui->SpeedButton3, m_ui->SpeedButton2}) {
+    for (plat::ui::SpeedButton* b : {ui_->SpeedButton3, ui_->SpeedButton2}) {
         b->setFont(pixelFont(kNarrowFamilies, 11));
         b->setFocusPolicy(Qt::NoFocus);
     }
 
-    m_ui->Tusua->setStyleSheet(kFlatEdit);
-    m_ui->Cia->setStyleSheet(kFlatEdit);
-    m_ui->TClave->setStyleSheet(kFlatPasswordEdit);
-    m_ui->TClave->setEchoMode(QLineEdit::Password);
+    ui_->Tusua->setStyleSheet(kFlatEdit);
+    ui_->Cia->setStyleSheet(kFlatEdit);
+    ui_->TClave->setStyleSheet(kFlatPasswordEdit);
+    ui_->TClave->setEchoMode(QLineEdit::Password);
 
-    plat::ui::configureDatePicker(m_ui->EFecIni);
+    plat::ui::configureDatePicker(ui_->EFecIni);
 
     // The labels size themselves to their texts; Label2 keeps its fixed size and wraps.
-    for (QLabel* l : {m_ui->Label5, m_ui->Label8, m_ui->Label9, m_ui->Label6, m_ui->Label4, m_ui->Label7})
+    for (QLabel* l : {ui_->Label5, ui_->Label8, ui_->Label9, ui_->Label6, ui_->Label4, ui_->Label7})
         l->adjustSize();
 
     // Where children overlap, each lies above those raised before it.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Panel1, m_ui->GroupBox2, m_ui->Panel2, m_ui->Panel3,
-                                                      m_ui->Panel5, m_ui->GroupBox1, m_ui->AdvPanel1})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->Panel1, ui_->GroupBox2, ui_->Panel2, ui_->Panel3,
+                                                      ui_->Panel5, ui_->GroupBox1, ui_->AdvPanel1})
         w->raise();
-    m_ui->Panel5->hide();
-    m_ui->AdvPanel1->hide();
+    ui_->Panel5->hide();
+    ui_->AdvPanel1->hide();
 }
 
 void Tfquellar::setUpData()
 {
     using plat::ui::GridColumn;
 
-    serverItems_ = new ServerListModel(m_ui->Servidor);
-    m_ui->Servidor->setModel(serverItems_);
-    if (auto* list = qobject_cast<QListView*>(m_ui->Servidor->view()))
+    serverItems_ = new ServerListModel(ui_->Servidor);
+    ui_->Servidor->setModel(serverItems_);
+    if (auto* list = qobject_cast<QListView*>(ui_->Servidor->view()))
         list->setUniformItemSizes(true);
 
-    m_ui->Pto->setListSource(&m_data.DPuntos);
-    m_ui->Pto->setKeyField("PTVT_ID");
-    m_ui->Pto->setListField("PTVT_NOM");
+    ui_->Pto->setListSource(&data_.DPuntos);
+    ui_->Pto->setKeyField("PTVT_ID");
+    ui_->Pto->setListField("PTVT_NOM");
 
     // The titles are the fields' display labels (INTERFAZ has none: its column name).
-    m_ui->DBGridEh1->setDataSource(&m_data.DError);
-    m_ui->DBGridEh1->setColumns({
-        GridColumn{"ERRO_CODIGO", m_data.CErrorERRO_CODIGO.displayName().toQString(), -1},
-        GridColumn{"ERRO_CADENA", m_data.CErrorERRO_CADENA.displayName().toQString(), 90},
-        GridColumn{"INTERFAZ", m_data.CErrorINTERFAZ.displayName().toQString(), 120},
+    ui_->DBGridEh1->setDataSource(&data_.DError);
+    ui_->DBGridEh1->setColumns({
+        GridColumn{"ERRO_CODIGO", data_.CErrorERRO_CODIGO.displayName().toQString(), -1},
+        GridColumn{"ERRO_CADENA", data_.CErrorERRO_CADENA.displayName().toQString(), 90},
+        GridColumn{"INTERFAZ", data_.CErrorINTERFAZ.displayName().toQString(), 120},
     });
-    m_ui->DBGridEh1->setReadOnly(true);
-    m_ui->DBGridEh1->setAutoFitColumns(true);
-    m_ui->DBGridEh1->setFlat(true);
-    m_ui->DBGridEh1->setEnabled(false);
-    m_ui->DBGridEh1->setFindDialog(true);
+    ui_->DBGridEh1->setReadOnly(true);
+    ui_->DBGridEh1->setAutoFitColumns(true);
+    ui_->DBGridEh1->setFlat(true);
+    ui_->DBGridEh1->setEnabled(false);
+    ui_->DBGridEh1->setFindDialog(true);
 
-    m_ui->DBGridEh2->setDataSource(&m_data.DAjuste);
-    m_ui->DBGridEh2->setColumns({
-        GridColumn{"AJCI_FECINI", m_data.CAjusteAJCI_FECINI.displayName().toQString(), -1},
-        GridColumn{"AJCI_FECFIN", m_data.CAjusteAJCI_FECFIN.displayName().toQString(), -1},
-        GridColumn{"AJCI_PORC", m_data.CAjusteAJCI_PORC.displayName().toQString(), 59},
-        GridColumn{"AJCI_FACTOR", m_data.CAjusteAJCI_FACTOR.displayName().toQString(), 63},
+    ui_->DBGridEh2->setDataSource(&data_.DAjuste);
+    ui_->DBGridEh2->setColumns({
+        GridColumn{"AJCI_FECINI", data_.CAjusteAJCI_FECINI.displayName().toQString(), -1},
+        GridColumn{"AJCI_FECFIN", data_.CAjusteAJCI_FECFIN.displayName().toQString(), -1},
+        GridColumn{"AJCI_PORC", data_.CAjusteAJCI_PORC.displayName().toQString(), 59},
+        GridColumn{"AJCI_FACTOR", data_.CAjusteAJCI_FACTOR.displayName().toQString(), 63},
     });
-    m_ui->DBGridEh2->setReadOnly(false);
-    m_ui->DBGridEh2->setAutoFitColumns(false);
-    m_ui->DBGridEh2->setFlat(false);
-    m_ui->DBGridEh2->setEnterAsTab(true);
-    m_ui->DBGridEh2->setIncrementalSearch(true);
-    m_ui->DBGridEh2->setFindDialog(true);
+    ui_->DBGridEh2->setReadOnly(false);
+    ui_->DBGridEh2->setAutoFitColumns(false);
+    ui_->DBGridEh2->setFlat(false);
+    ui_->DBGridEh2->setEnterAsTab(true);
+    ui_->DBGridEh2->setIncrementalSearch(true);
+    ui_->DBGridEh2->setFindDialog(true);
 
-    m_ui->DBNavigator1->setDataSource(&m_data.DAjuste);
-    m_ui->DBNavigator1->setVisibleButtons(plat::ui::DbNavigator::kDefaultButtons);
+    ui_->DBNavigator1->setDataSource(&data_.DAjuste);
+    ui_->DBNavigator1->setVisibleButtons(plat::ui::DbNavigator::kDefaultButtons);
 
     // The hourglass while the connection opens: a database call holds the loop. It
     // reaches nothing of the window, so nothing needs to take it back as the window goes.
-    m_data.Tarnix->onBusy = [](bool busy) {
+    data_.Tarnix->onBusy = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
@@ -192,16 +192,16 @@ void Tfquellar::setUpData()
 
 void Tfquellar::bindHandlers()
 {
-    connect(m_ui->SpeedButton3, &QToolButton::clicked, this,
+    connect(ui_->SpeedButton3, &QToolButton::clicked, this,
             [this] { plat::ui::guarded([this] { SpeedButton3Click(); }); });
-    connect(m_ui->SpeedButton2, &QToolButton::clicked, this,
+    connect(ui_->SpeedButton2, &QToolButton::clicked, this,
             [this] { plat::ui::guarded([this] { SpeedButton2Click(); }); });
 
     // Cia's exit: the focus moved from Cia to another control of this window. Switching to
     // another application, a popup or a message box leaves the focus outside the window
     // (or nowhere) and is no exit.
     connect(qApp, &QApplication::focusChanged, &ciaExitWatch_, [this](QWidget* old, QWidget* now) {
-        if (old == m_ui->Cia && now != nullptr && now != this && isAncestorOf(now))
+        if (old == ui_->Cia && now != nullptr && now != this && isAncestorOf(now))
             plat::ui::guarded([this] { CiaExit(); });
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window. It owns its parts: the controls laid out in fquellar.ui beside this
-// file (m_ui names them; the widgets themselves are the window's children) and the data
-// components (m_data: CPuntos, Tarnix, ...). Handlers keep the names the layout binds
+// file (ui_ names them; the widgets themselves are the window's children) and the data
+// components (data_: CPuntos, Tarnix, ...). Handlers keep the names the layout binds
 // them under. Dependants see no generated header: the layout class is only declared here.
 #include <QDate>
 #include <QObject>
@@ -35,12 +35,12 @@ public:
     explicit Tfquellar(QWidget* parent = nullptr, const pos::db::TarnixPresets& presets = {});
     ~Tfquellar() override;
 
-    // Filled by FormCreate from the server list file; owned for the window's whole life.
-    pos::config::ServerEntries ServerList;
+    // The server list as FormCreate read it from the file.
+    const pos::config::ServerEntries& serverList() const { return ServerList; }
 
     // The window's data components: what it read, and what it holds unsaved.
-    pos::db::DataComponents& data() { return m_data; }
-    const pos::db::DataComponents& data() const { return m_data; }
+    pos::db::DataComponents& data() { return data_; }
+    const pos::db::DataComponents& data() const { return data_; }
 
     // Handlers bound by the layout (each entry from the event loop goes through the error guard).
     void FormCreate();
@@ -70,9 +70,11 @@ private:
     // (with the QWidget base). So what calls into the handlers goes first, the data
     // components next, telling the controls bound to them (still there) that they are
     // gone, and the controls last, reaching nothing of the window.
-    const QScopedPointer<Ui::Tfquellar> m_ui;
-    pos::db::DataComponents m_data;
+    const QScopedPointer<Ui::Tfquellar> ui_;
+    pos::db::DataComponents data_;
 
+    // Filled by FormCreate from the server list file; owned for the window's whole life.
+    pos::config::ServerEntries ServerList;
     // The rates editor over the layout's panel "Tarifas" and the components' CAjuste.
     RatesEditor rates_;
     // The database (as the driver receives its name) that the list of points was last read

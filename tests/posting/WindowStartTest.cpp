@@ -202,7 +202,7 @@ TEST_F(WindowStart, EveryControlStartsAsLaidOut)
     EXPECT_EQ(ui.AdvPanel1->caption(), QStringLiteral("Tarifas"));
 
     // The server picker: the file's entries in order, the first selected, no typing.
-    EXPECT_EQ(w.ServerList.toStringList(), (QStringList{"srv-uno", "srv-dos"}));
+    EXPECT_EQ(w.serverList().toStringList(), (QStringList{"srv-uno", "srv-dos"}));
     ASSERT_EQ(ui.Servidor->count(), 2);
     EXPECT_EQ(ui.Servidor->itemText(1), QStringLiteral("srv-dos"));
     EXPECT_EQ(ui.Servidor->currentIndex(), 0);
@@ -363,7 +363,7 @@ TEST_F(WindowStart, DirectoryOfTheWrongTypeShowsTheErrorAndAnEmptyPicker)
     const WindowControls ui(w);
     // The text ends in a quote, whose code is below that of ".": the box adds no full stop.
     EXPECT_EQ(boxes_.errors(), QStringList{"Invalid data type for 'Directorio'"});
-    EXPECT_TRUE(w.ServerList.empty());
+    EXPECT_TRUE(w.serverList().empty());
     EXPECT_EQ(ui.Servidor->count(), 0);
     EXPECT_EQ(ui.Servidor->currentIndex(), -1);
     EXPECT_TRUE(w.isVisible());

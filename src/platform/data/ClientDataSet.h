@@ -5,7 +5,7 @@
 // Persistent fields must be destroyed before their dataset (declare them after it).
 //
 // Every operation is synchronous. Errors are DatabaseError with the dataset's name as a
-// prefix, as the platform words them ("CAjuste: Cannot perform this operation on a closed
+// prefix, as Windows' data access words them ("CAjuste: Cannot perform this operation on a closed
 // dataset"); the required-field error carries no prefix.
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The data layer's error: text() is the whole text the operator sees, in Windows-1252 as
 // every error text of the tool, already carrying the component's name as a "Name: "
-// prefix where the platform puts one.
+// prefix where Windows' data access puts one.
 #include <initializer_list>
 
 #include "platform/text/Cp1252.h"

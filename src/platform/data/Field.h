@@ -17,7 +17,7 @@ class ClientDataSet;
 
 enum class FieldKind { Integer, String, Date, FMTBcd };
 
-// The platform's names of the field kinds, as the type mismatch error prints them:
+// The Windows data-access names of the field kinds, as the type mismatch error prints them:
 // "Integer", "String" (or "FixedChar" for a fixed-width text field), "Date", "FMTBcd".
 const char* fieldKindName(FieldKind kind, bool fixedChar = false);
 // The name of a result column's kind in the same vocabulary ("Unknown" for Other).

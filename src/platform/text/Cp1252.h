@@ -32,7 +32,7 @@ public:
         return t;
     }
     static Cp1252 fromBytes(std::string_view bytes) { return fromBytes(std::string(bytes)); }
-    // Screen text: each character the code page lacks becomes one "?", as the platform's
+    // Screen text: each character the code page lacks becomes one "?", as Windows'
     // conversion to its ANSI code page does. A surrogate pair is one character; a
     // surrogate without its partner is one the code page lacks, wherever it stands.
     static Cp1252 fromQString(QStringView text);

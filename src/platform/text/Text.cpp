@@ -157,7 +157,7 @@ struct DateShape {
 };
 
 // What the reading needs of the pattern: the order of day, month and year (the first of
-// the three letters decides, as on the platform) and the date separator, the first
+// the three letters decides, as on Windows) and the date separator, the first
 // character after the first field, outside quotes, that is neither a letter nor a quote.
 DateShape shapeOf(const QString& pattern)
 {
@@ -205,7 +205,7 @@ QDate strToDate(const Cp1252& text)
     return strToDate(text, QDate::currentDate().year());
 }
 
-// The platform's reading: two or three numbers joined by the date separator, blanks
+// Windows' reading: two or three numbers joined by the date separator, blanks
 // allowed around each, in the pattern's order; two numbers are day and month of the
 // current year. A year of one or two digits falls in the hundred years that start fifty
 // years before the current one.

@@ -1,5 +1,5 @@
 #pragma once
-// Text helpers of the platform kind: quoting of SQL texts and the workstation's short
+// Text helpers as Windows has them: quoting of SQL texts and the workstation's short
 // date format. Windows-1252 text and its conversion to the screen's are Cp1252's.
 #include <QDate>
 #include <QString>

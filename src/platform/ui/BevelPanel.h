@@ -1,5 +1,5 @@
 #pragma once
-// A panel with the platform's two bevels (outer, then inner) and an optional caption
+// A panel with a Windows panel's two bevels (outer, then inner) and an optional caption
 // centred in it: the message panel is raised outside and lowered inside, the plain
 // panels only raised outside.
 #include <QFrame>

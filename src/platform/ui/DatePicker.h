@@ -11,7 +11,7 @@ class QMouseEvent;
 
 namespace plat::ui {
 
-// Habits of the platform's date picker that Qt's date edit lacks:
+// Habits of the Windows date picker that Qt's date edit lacks:
 // - Tab leaves the picker for the next control (Qt's would first walk the day, month and
 //   year); coming in from the keyboard, from either side, the day is selected.
 // - Digits typed always enter a whole date from its first part, wherever the operator

@@ -116,7 +116,7 @@ QSize DbNavigator::sizeHint() const
     return QSize(shown * 25, kHeight);
 }
 
-// The same rules as the platform's navigator: moves by the dataset's begin and end flags,
+// The same rules as the Windows data navigator: moves by the dataset's begin and end flags,
 // delete while a row is shown, post and cancel while a row is being edited.
 void DbNavigator::updateButtons()
 {

@@ -16,7 +16,7 @@ void showException(const std::exception& e)
 {
     try {
         // The one place where an exception's text becomes screen text: the tool's
-        // exceptions carry Windows-1252, as the database and the platform word them. The
+        // exceptions carry Windows-1252, as the database and Windows word them. The
         // whole text, a NUL in it included, shown as the symbol for one (a box would end
         // the line there, or show nothing).
         const auto* whole = dynamic_cast<const plat::text::TextError*>(&e);

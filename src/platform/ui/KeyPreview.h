@@ -17,7 +17,7 @@ class QKeyEvent;
 
 namespace plat::ui {
 
-// The platform's virtual-key code of a Qt key (letters and digits as their upper-case
+// The Windows virtual-key code of a Qt key (letters and digits as their upper-case
 // character, F1..F12 as 112..123, ...); 0 for a key it has no code for.
 unsigned short virtualKey(int qtKey);
 ShiftState shiftState(Qt::KeyboardModifiers modifiers);

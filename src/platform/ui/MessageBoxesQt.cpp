@@ -11,7 +11,7 @@ namespace plat::ui {
 
 namespace {
 
-// The tool's texts break lines with a lone CR, as the platform's boxes read them; Qt's
+// The tool's texts break lines with a lone CR, as Windows message boxes read them; Qt's
 // box breaks only at a line feed.
 QString boxText(QString text)
 {
