@@ -7,6 +7,7 @@
 // take turns going first, round by round.
 //
 //   bench_posting_run [invoices] [rounds]
+#include <QStringListModel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -107,8 +108,8 @@ int main(int argc, char** argv)
     const postest::WindowControls ui(w);
     w.show();
     QApplication::processEvents();
-    ui.Servidor->clear();
-    ui.Servidor->addItem(QString::fromStdString(db.root()));
+    // The picker shows a model of its own, which takes no items added one by one.
+    ui.Servidor->setModel(new QStringListModel(QStringList{QString::fromStdString(db.root())}, ui.Servidor));
     ui.Servidor->setCurrentIndex(0);
     ui.Tusua->setText(db.user().toQString());
     ui.TClave->setText(db.password().toQString());

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QStringListModel>
 #include <QApplication>
 #include <QDate>
 #include <QFile>
@@ -137,8 +138,8 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     report("window shown", memoryNow());
 
-    ui.Servidor->clear();
-    ui.Servidor->addItem(QString::fromStdString(db.serverEntry()));
+    // The picker shows a model of its own, which takes no items added one by one.
+    ui.Servidor->setModel(new QStringListModel(QStringList{QString::fromStdString(db.serverEntry())}, ui.Servidor));
     ui.Servidor->setCurrentIndex(0);
     ui.Tusua->setText(db.user().toQString());
     ui.TClave->setText(db.password().toQString());
