@@ -52,6 +52,13 @@ constexpr char kFlatPasswordEdit[] =
     "QLineEdit { border: 1px solid palette(mid); background: palette(base);"
     " lineedit-password-character: 42; }";
 
+// A grid column bound to a field and titled with the field's display label; width -1: the
+// default width of the field.
+plat::ui::GridColumn columnOf(const plat::data::Field& field, int width = -1)
+{
+    return {field.fieldName, field.displayName().toQString(), width};
+}
+
 } // namespace
 
 // The layout is built before the members after it, so that they can be wired to its
@@ -139,8 +146,6 @@ void Tfquellar::setUpLook()
 
 void Tfquellar::setUpData()
 {
-    using plat::ui::GridColumn;
-
     serverItems_ = new ServerListModel(ui_->Servidor);
     ui_->Servidor->setModel(serverItems_);
     if (auto* list = qobject_cast<QListView*>(ui_->Servidor->view()))
@@ -152,11 +157,8 @@ void Tfquellar::setUpData()
 
     // The titles are the fields' display labels (INTERFAZ has none: its column name).
     ui_->DBGridEh1->setDataSource(&data_.DError);
-    ui_->DBGridEh1->setColumns({
-        GridColumn{"ERRO_CODIGO", data_.CErrorERRO_CODIGO.displayName().toQString(), -1},
-        GridColumn{"ERRO_CADENA", data_.CErrorERRO_CADENA.displayName().toQString(), 90},
-        GridColumn{"INTERFAZ", data_.CErrorINTERFAZ.displayName().toQString(), 120},
-    });
+    ui_->DBGridEh1->setColumns(
+        {columnOf(data_.CErrorERRO_CODIGO), columnOf(data_.CErrorERRO_CADENA, 90), columnOf(data_.CErrorINTERFAZ, 120)});
     ui_->DBGridEh1->setReadOnly(true);
     ui_->DBGridEh1->setAutoFitColumns(true);
     ui_->DBGridEh1->setFlat(true);
@@ -164,12 +166,8 @@ void Tfquellar::setUpData()
     ui_->DBGridEh1->setFindDialog(true);
 
     ui_->DBGridEh2->setDataSource(&data_.DAjuste);
-    ui_->DBGridEh2->setColumns({
-        GridColumn{"AJCI_FECINI", data_.CAjusteAJCI_FECINI.displayName().toQString(), -1},
-        GridColumn{"AJCI_FECFIN", data_.CAjusteAJCI_FECFIN.displayName().toQString(), -1},
-        GridColumn{"AJCI_PORC", data_.CAjusteAJCI_PORC.displayName().toQString(), 59},
-        GridColumn{"AJCI_FACTOR", data_.CAjusteAJCI_FACTOR.displayName().toQString(), 63},
-    });
+    ui_->DBGridEh2->setColumns({columnOf(data_.CAjusteAJCI_FECINI), columnOf(data_.CAjusteAJCI_FECFIN),
+                                columnOf(data_.CAjusteAJCI_PORC, 59), columnOf(data_.CAjusteAJCI_FACTOR, 63)});
     ui_->DBGridEh2->setReadOnly(false);
     ui_->DBGridEh2->setAutoFitColumns(false);
     ui_->DBGridEh2->setFlat(false);
