@@ -2,7 +2,6 @@
 // One attachment to a Firebird database through the client library's own interface.
 // Private to the SQL layer: SqlConnection turns its parameter list into SessionOptions
 // and hands every statement to the session.
-#include <cstddef>
 #include <filesystem>
 #include <memory>
 
@@ -24,6 +23,7 @@ struct SessionOptions {
     Isolation isolation = Isolation::ReadCommitted;
     bool waitOnLocks = true;
     bool commitRetain = false;
+    SessionObserver* observer = nullptr;   // null: nobody watches
 
     ~SessionOptions();   // wipes the password
     SessionOptions() = default;
@@ -37,11 +37,6 @@ public:
     // user name, password and role name are Windows-1252 texts.
     static std::unique_ptr<FirebirdSession> open(const SessionOptions& options);
 
-    // For the tests: called with the attachment parameters as they are when their buffer
-    // is given back, after every attempt to attach.
-    static void (*attachParametersReleased)(const unsigned char* bytes, std::size_t size);
-    // For the tests: called with the text of every statement that the server prepares.
-    static void (*statementPrepared)(const plat::text::Cp1252& sql);
     ~FirebirdSession();   // detaches; a lost attachment is dropped without complaint
     FirebirdSession(const FirebirdSession&) = delete;
     FirebirdSession& operator=(const FirebirdSession&) = delete;

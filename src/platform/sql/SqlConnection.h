@@ -37,6 +37,8 @@ public:
     // Called with true before an open attempt and false after it, success or not
     // (the window shows the hourglass cursor in between).
     std::function<void(bool busy)> onBusy;
+    // Handed to each session the connection opens (see SessionObserver).
+    SessionObserver* observer = nullptr;
 
     // The calls of SqlSession, on the open session: each opens the connection first when
     // it is closed. A call that fails because the connection was lost raises its SqlError

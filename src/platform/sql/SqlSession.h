@@ -3,6 +3,7 @@
 // transaction. Two classes answer it: FirebirdSession, one attachment through the client
 // library, and SqlConnection, the named connection that opens (and, after a loss, reopens)
 // such a session with its parameters and hands each call to it.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -39,6 +40,20 @@ public:
 
 protected:
     ~SqlSession() = default;
+};
+
+// Watches what a session does with what it must neither keep nor repeat: the attachment
+// parameters as they are when their buffer is given back (the password must be gone), and
+// every statement that the server prepares (a save's statements once per transaction).
+// A connection hands its observer to each session it opens; the program has none, the
+// tests watch through one.
+class SessionObserver {
+public:
+    virtual void attachParametersReleased(const unsigned char* /*bytes*/, std::size_t /*size*/) {}
+    virtual void statementPrepared(const plat::text::Cp1252& /*sql*/) {}
+
+protected:
+    ~SessionObserver() = default;
 };
 
 } // namespace plat::sql
