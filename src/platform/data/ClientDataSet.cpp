@@ -87,7 +87,7 @@ void ClientDataSet::checkActive() const
 
 void ClientDataSet::addField(Field* f)
 {
-    f->index_ = static_cast<int>(fields_.size());
+    setIndex(*f, static_cast<int>(fields_.size()));
     fields_.push_back(f);
 }
 
@@ -95,7 +95,7 @@ void ClientDataSet::removeField(Field* f)
 {
     fields_.erase(std::remove(fields_.begin(), fields_.end(), f), fields_.end());
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        fields_[i]->index_ = static_cast<int>(i);
+        setIndex(*fields_[i], static_cast<int>(i));
 }
 
 Field& ClientDataSet::field(int index) const
@@ -141,7 +141,7 @@ public:
         if (fields.empty()) {
             for (const auto& col : cols) {
                 auto f = std::make_unique<Field>(ds_, col.name, col.name, kindOfColumn(col.kind), col.length);
-                f->persistent_ = false;
+                makeOwned(*f);
                 ds_.ownedFields_.push_back(std::move(f));
             }
         }
@@ -153,7 +153,7 @@ public:
             std::size_t at = i;
             // Fields made from this very result take their column by position: two columns
             // may share a name ("SELECT MAX(A), MAX(B)" gives two MAX columns).
-            if (f.persistent_) {
+            if (persistent(f)) {
                 auto it = std::find_if(cols.begin(), cols.end(), [&](const plat::sql::Column& c) {
                     return plat::text::sameTextAscii(c.name.view(), f.fieldName.view());
                 });

@@ -27,7 +27,7 @@ class DataSource;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
-class ClientDataSet : public Component {
+class ClientDataSet : public Component, public FieldOwner {
 public:
     explicit ClientDataSet(plat::text::Cp1252 name, DataSetProvider* provider = nullptr);
     ~ClientDataSet() override;
@@ -110,12 +110,7 @@ public:
     plat::sql::Value valueAt(int row, int fieldIndex) const;
     plat::text::Cp1252 textAt(int row, int fieldIndex) const;   // as Field::asString would give it
 
-    // Called by Field.
-    plat::sql::Value currentValue(int fieldIndex) const;
-    void setCurrentValue(Field& f, plat::sql::Value v);
-
 private:
-    friend class Field;
     friend class DataSource;   // joins sources_
     using Slot = RowStore::Slot;
     struct FilterExpr {
@@ -130,8 +125,11 @@ private:
     bool takePendingEdit();
     void postRow();
     [[noreturn]] void fail(const plat::text::Cp1252& message) const;
-    void addField(Field* f);
-    void removeField(Field* f);
+    // FieldOwner
+    plat::sql::Value currentValue(int fieldIndex) const override;
+    void setCurrentValue(Field& f, plat::sql::Value v) override;
+    void addField(Field* f) override;
+    void removeField(Field* f) override;
     DataSetProvider& checkedProvider() const;
     void dropRows();
     std::optional<FilterExpr> parseFilter(const plat::text::Cp1252& expression) const;
