@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/data/DataSource.h"
 #include "platform/data/Provider.h"
 #include "platform/text/AsciiCase.h"
 
@@ -73,7 +72,7 @@ ClientDataSet::ClientDataSet(Cp1252 name, DataSetProvider* provider)
 
 ClientDataSet::~ClientDataSet()
 {
-    sources_.forEach([](DataSource& s) { s.setDataSet(nullptr); });
+    observers_.forEach([](DataSetObserver& o) { o.dataSetDestroyed(); });
     ownedFields_.clear();
 }
 
@@ -628,7 +627,7 @@ bool ClientDataSet::takePendingEdit()
 {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return false;
-    sources_.forEach([](DataSource& s) { s.notifyUpdateData(); });
+    observers_.forEach([](DataSetObserver& o) { o.updateData(); });
     return true;
 }
 
@@ -902,21 +901,26 @@ Cp1252 ClientDataSet::Refusal::reason() const
 
 // ---------------------------------------------------------------- data sources
 
+bool DataSetObserver::observe(ClientDataSet* dataSet)
+{
+    return hook_.join(dataSet ? &dataSet->observers_ : nullptr);
+}
+
 void ClientDataSet::notifyDataSetChanged()
 {
-    sources_.forEach([](DataSource& s) { s.notifyDataSetChanged(); });
+    observers_.forEach([](DataSetObserver& o) { o.dataSetChanged(); });
 }
 void ClientDataSet::notifyRecordChanged(Field* f)
 {
-    sources_.forEach([f](DataSource& s) { s.notifyRecordChanged(f); });
+    observers_.forEach([f](DataSetObserver& o) { o.recordChanged(f); });
 }
 void ClientDataSet::notifyScrolled()
 {
-    sources_.forEach([](DataSource& s) { s.notifyScrolled(); });
+    observers_.forEach([](DataSetObserver& o) { o.scrolled(); });
 }
 void ClientDataSet::notifyStateChanged()
 {
-    sources_.forEach([](DataSource& s) { s.notifyStateChanged(); });
+    observers_.forEach([](DataSetObserver& o) { o.stateChanged(); });
 }
 
 } // namespace plat::data
