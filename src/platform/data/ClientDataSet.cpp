@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/data/DataSource.h"
 #include "platform/data/Provider.h"
 #include "platform/text/AsciiCase.h"
 
@@ -73,7 +72,7 @@ ClientDataSet::ClientDataSet(Cp1252 name, DataSetProvider* provider)
 
 ClientDataSet::~ClientDataSet()
 {
-    sources_.forEach([](DataSource& s) { s.setDataSet(nullptr); });
+    observers_.forEach([](DataSetObserver& o) { o.dataSetDestroyed(); });
     ownedFields_.clear();
 }
 
@@ -87,7 +86,7 @@ void ClientDataSet::checkActive() const
 
 void ClientDataSet::addField(Field* f)
 {
-    f->index_ = static_cast<int>(fields_.size());
+    setIndex(*f, static_cast<int>(fields_.size()));
     fields_.push_back(f);
 }
 
@@ -95,7 +94,7 @@ void ClientDataSet::removeField(Field* f)
 {
     fields_.erase(std::remove(fields_.begin(), fields_.end(), f), fields_.end());
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        fields_[i]->index_ = static_cast<int>(i);
+        setIndex(*fields_[i], static_cast<int>(i));
 }
 
 Field& ClientDataSet::field(int index) const
@@ -141,7 +140,7 @@ public:
         if (fields.empty()) {
             for (const auto& col : cols) {
                 auto f = std::make_unique<Field>(ds_, col.name, col.name, kindOfColumn(col.kind), col.length);
-                f->persistent_ = false;
+                makeOwned(*f);
                 ds_.ownedFields_.push_back(std::move(f));
             }
         }
@@ -153,7 +152,7 @@ public:
             std::size_t at = i;
             // Fields made from this very result take their column by position: two columns
             // may share a name ("SELECT MAX(A), MAX(B)" gives two MAX columns).
-            if (f.persistent_) {
+            if (persistent(f)) {
                 auto it = std::find_if(cols.begin(), cols.end(), [&](const plat::sql::Column& c) {
                     return plat::text::sameTextAscii(c.name.view(), f.fieldName.view());
                 });
@@ -628,7 +627,7 @@ bool ClientDataSet::takePendingEdit()
 {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return false;
-    sources_.forEach([](DataSource& s) { s.notifyUpdateData(); });
+    observers_.forEach([](DataSetObserver& o) { o.updateData(); });
     return true;
 }
 
@@ -890,21 +889,26 @@ ClientDataSet::ApplyOutcome ClientDataSet::applyUpdates(int maxErrors)
 
 // ---------------------------------------------------------------- data sources
 
+bool DataSetObserver::observe(ClientDataSet* dataSet)
+{
+    return hook_.join(dataSet ? &dataSet->observers_ : nullptr);
+}
+
 void ClientDataSet::notifyDataSetChanged()
 {
-    sources_.forEach([](DataSource& s) { s.notifyDataSetChanged(); });
+    observers_.forEach([](DataSetObserver& o) { o.dataSetChanged(); });
 }
 void ClientDataSet::notifyRecordChanged(Field* f)
 {
-    sources_.forEach([f](DataSource& s) { s.notifyRecordChanged(f); });
+    observers_.forEach([f](DataSetObserver& o) { o.recordChanged(f); });
 }
 void ClientDataSet::notifyScrolled()
 {
-    sources_.forEach([](DataSource& s) { s.notifyScrolled(); });
+    observers_.forEach([](DataSetObserver& o) { o.scrolled(); });
 }
 void ClientDataSet::notifyStateChanged()
 {
-    sources_.forEach([](DataSource& s) { s.notifyStateChanged(); });
+    observers_.forEach([](DataSetObserver& o) { o.stateChanged(); });
 }
 
 } // namespace plat::data

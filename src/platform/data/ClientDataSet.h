@@ -22,12 +22,45 @@
 
 namespace plat::data {
 
+class ClientDataSet;
 class DataSetProvider;
-class DataSource;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
-class ClientDataSet : public Component {
+// What a dataset tells those that show its data (the data sources), synchronously,
+// whenever something they show has changed. Declared here, on the dataset's side, so that
+// the dataset knows nothing of its sources. An observer watches one dataset at a time,
+// and the join undoes itself when either of the two is destroyed.
+class DataSetObserver {
+public:
+    // Rows, filter, open/close or the field list changed.
+    virtual void dataSetChanged() = 0;
+    // A value of the current row changed (field null: several fields).
+    virtual void recordChanged(Field* field) = 0;
+    // The current row moved (same rows).
+    virtual void scrolled() = 0;
+    // Browse/edit/insert/inactive changed.
+    virtual void stateChanged() = 0;
+    // Before a row is posted: what the controls still hold typed goes into the row.
+    virtual void updateData() = 0;
+    // The dataset is being destroyed: the observer is no longer joined to it.
+    virtual void dataSetDestroyed() = 0;
+
+protected:
+    DataSetObserver() = default;
+    ~DataSetObserver() = default;
+    DataSetObserver(const DataSetObserver&) = delete;
+    DataSetObserver& operator=(const DataSetObserver&) = delete;
+
+    ClientDataSet* observed() const { return hook_.source(); }
+    // Leaves the dataset watched and watches `dataSet` (or none); false when already there.
+    bool observe(ClientDataSet* dataSet);
+
+private:
+    Hooks<ClientDataSet, DataSetObserver>::Hook hook_{this};
+};
+
+class ClientDataSet : public Component, public FieldOwner {
 public:
     explicit ClientDataSet(plat::text::Cp1252 name, DataSetProvider* provider = nullptr);
     ~ClientDataSet() override;
@@ -115,13 +148,8 @@ public:
     plat::sql::Value valueAt(int row, int fieldIndex) const;
     plat::text::Cp1252 textAt(int row, int fieldIndex) const;   // as Field::asString would give it
 
-    // Called by Field.
-    plat::sql::Value currentValue(int fieldIndex) const;
-    void setCurrentValue(Field& f, plat::sql::Value v);
-
 private:
-    friend class Field;
-    friend class DataSource;   // joins sources_
+    friend class DataSetObserver;   // joins observers_
     using Slot = RowStore::Slot;
     struct FilterExpr {
         int fieldIndex = -1;
@@ -135,8 +163,11 @@ private:
     bool takePendingEdit();
     void postRow();
     [[noreturn]] void fail(const plat::text::Cp1252& message) const;
-    void addField(Field* f);
-    void removeField(Field* f);
+    // FieldOwner
+    plat::sql::Value currentValue(int fieldIndex) const override;
+    void setCurrentValue(Field& f, plat::sql::Value v) override;
+    void addField(Field* f) override;
+    void removeField(Field* f) override;
     DataSetProvider& checkedProvider() const;
     void dropRows();
     std::optional<FilterExpr> parseFilter(const plat::text::Cp1252& expression) const;
@@ -170,7 +201,7 @@ private:
     bool filtered_ = false;
     std::optional<FilterExpr> activeFilter_;   // applied filter while open and filtered
 
-    Hooks<ClientDataSet, DataSource> sources_{this};
+    Hooks<ClientDataSet, DataSetObserver> observers_{this};
 };
 
 } // namespace plat::data

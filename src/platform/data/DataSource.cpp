@@ -1,7 +1,5 @@
 #include "platform/data/DataSource.h"
 
-#include "platform/data/ClientDataSet.h"
-
 namespace plat::data {
 
 bool DataLink::linkTo(DataSource* source) { return hook_.join(source ? &source->links_ : nullptr); }
@@ -22,10 +20,10 @@ DataSource::~DataSource()
 
 void DataSource::setDataSet(ClientDataSet* ds)
 {
-    if (!dataSetHook_.join(ds ? &ds->sources_ : nullptr))
+    if (!observe(ds))
         return;
     links_.forEach([](DataLink& l) { l.dataSetReplaced(); });
-    notifyDataSetChanged();
+    dataSetChanged();
 }
 
 bool DataSource::edit()
@@ -38,25 +36,26 @@ bool DataSource::edit()
     return ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert;
 }
 
-void DataSource::notifyDataSetChanged()
+void DataSource::dataSetChanged()
 {
     links_.forEach([](DataLink& l) { l.dataSetChanged(); });
 }
-void DataSource::notifyRecordChanged(Field* f)
+void DataSource::recordChanged(Field* f)
 {
     links_.forEach([f](DataLink& l) { l.recordChanged(f); });
 }
-void DataSource::notifyScrolled()
+void DataSource::scrolled()
 {
     links_.forEach([](DataLink& l) { l.scrolled(); });
 }
-void DataSource::notifyStateChanged()
+void DataSource::stateChanged()
 {
     links_.forEach([](DataLink& l) { l.stateChanged(); });
 }
-void DataSource::notifyUpdateData()
+void DataSource::updateData()
 {
     links_.forEach([](DataLink& l) { l.updateData(); });
 }
+void DataSource::dataSetDestroyed() { setDataSet(nullptr); }
 
 } // namespace plat::data

@@ -1,16 +1,16 @@
 #pragma once
 // Data sources join a client dataset to data-aware controls. Controls implement DataLink
-// (Qt-free) and attach it to a DataSource; the dataset tells its sources synchronously
-// whenever something a control shows has changed. Both joins undo themselves when either
-// side is destroyed, so nobody detaches a control by hand.
+// (Qt-free) and attach it to a DataSource; the dataset tells its sources, as their
+// DataSetObserver, synchronously whenever something a control shows has changed, and
+// each source tells its controls. Both joins undo themselves when either side is
+// destroyed, so nobody detaches a control by hand.
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Component.h"
 #include "platform/data/Hooks.h"
 
 namespace plat::data {
 
-class ClientDataSet;
-class Field;
 class DataSource;
 
 class DataLink {
@@ -44,12 +44,12 @@ private:
     Hooks<DataSource, DataLink>::Hook hook_{this};
 };
 
-class DataSource : public Component {
+class DataSource : public Component, private DataSetObserver {
 public:
     explicit DataSource(plat::text::Cp1252 name, ClientDataSet* dataSet = nullptr);
     ~DataSource() override;   // its controls are left with no source, and told so
 
-    ClientDataSet* dataSet() const { return dataSetHook_.source(); }
+    ClientDataSet* dataSet() const { return observed(); }
     void setDataSet(ClientDataSet* ds);
     // An edit starts by itself when a control writes into a row in browse state.
     bool autoEdit = true;
@@ -57,19 +57,18 @@ public:
     // it is then in edit or insert state.
     bool edit();
 
-    // Called by the dataset.
-    void notifyDataSetChanged();
-    void notifyRecordChanged(Field* f);
-    void notifyScrolled();
-    void notifyStateChanged();
-    void notifyUpdateData();
-
-    using DataSetHooks = Hooks<ClientDataSet, DataSource>;
-
 private:
+    // What the dataset tells, passed on to each control; a dataset that goes leaves the
+    // source with none.
+    void dataSetChanged() override;
+    void recordChanged(Field* f) override;
+    void scrolled() override;
+    void stateChanged() override;
+    void updateData() override;
+    void dataSetDestroyed() override;
+
     friend class DataLink;
     Hooks<DataSource, DataLink> links_{this};
-    DataSetHooks::Hook dataSetHook_{this};
 };
 
 } // namespace plat::data

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/Text.h"
 
@@ -179,7 +178,7 @@ Value normalise(const Value& v, FieldKind kind)
     return v;
 }
 
-Field::Field(ClientDataSet& dataSet, Cp1252 objectName_, Cp1252 fieldName_, FieldKind kind, int size_)
+Field::Field(FieldOwner& dataSet, Cp1252 objectName_, Cp1252 fieldName_, FieldKind kind, int size_)
     : objectName(std::move(objectName_)), fieldName(std::move(fieldName_)), size(size_), dataSet_(&dataSet),
       kind_(kind)
 {

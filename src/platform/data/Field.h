@@ -1,6 +1,7 @@
 #pragma once
 // Fields of a client dataset. A field reads and writes the dataset's current row; with no
-// current row (closed or empty dataset) it reads as null.
+// current row (closed or empty dataset) it reads as null. The dataset is known here only as
+// the FieldOwner it implements, so that fields and datasets do not include each other.
 //
 // Values are held as plat::sql::Value normalised to the field's kind: Integer (number),
 // String (text bytes, Windows-1252), Date (Julian day, day only), FMTBcd (unscaled
@@ -13,7 +14,7 @@
 
 namespace plat::data {
 
-class ClientDataSet;
+class Field;
 
 enum class FieldKind { Integer, String, Date, FMTBcd };
 
@@ -25,12 +26,39 @@ const char* columnKindName(plat::sql::Kind kind);
 
 constexpr int kDecimalScale = 4;
 
+// What a field asks of the dataset whose rows it reads and writes; the client dataset
+// implements it. Only fields call it.
+class FieldOwner {
+protected:
+    ~FieldOwner() = default;
+
+    // The current row's value of the field at `fieldIndex`; a null of the field's kind when
+    // there is no current row.
+    virtual plat::sql::Value currentValue(int fieldIndex) const = 0;
+    // Writes the current row (`v` is of the field's kind); raises when the owner is not
+    // editing or inserting a row.
+    virtual void setCurrentValue(Field& f, plat::sql::Value v) = 0;
+    // A persistent field joins its owner's field list when it is made and leaves it when
+    // it is destroyed.
+    virtual void addField(Field* f) = 0;
+    virtual void removeField(Field* f) = 0;
+
+    // The owner keeps each field's position in its list, and marks the fields it made
+    // itself from a result's columns as not persistent (it drops them itself).
+    static void setIndex(Field& f, int index);
+    static void makeOwned(Field& f);
+    static bool persistent(const Field& f);
+
+private:
+    friend class Field;
+};
+
 class Field {
 public:
     // A persistent field: appends itself to the dataset's field list (declare fields after
     // their dataset). `objectName` is the field object's name ("CAjusteAJCI_PORC"),
     // `fieldName` the column it binds to.
-    Field(ClientDataSet& dataSet, plat::text::Cp1252 objectName, plat::text::Cp1252 fieldName,
+    Field(FieldOwner& dataSet, plat::text::Cp1252 objectName, plat::text::Cp1252 fieldName,
           FieldKind kind, int size = 0);
     ~Field();
     Field(const Field&) = delete;
@@ -47,7 +75,6 @@ public:
 
     FieldKind kind() const { return kind_; }
     int index() const { return index_; }          // position in the dataset's fields
-    ClientDataSet& dataSet() const { return *dataSet_; }
     // The label when set, else the column name: the name error texts use.
     const plat::text::Cp1252& displayName() const { return displayLabel.empty() ? fieldName : displayLabel; }
 
@@ -70,12 +97,16 @@ public:
     void clear();
 
 private:
-    friend class ClientDataSet;
-    ClientDataSet* dataSet_;
+    friend class FieldOwner;
+    FieldOwner* dataSet_;
     FieldKind kind_;
     int index_ = -1;
     bool persistent_ = true;
 };
+
+inline void FieldOwner::setIndex(Field& f, int index) { f.index_ = index; }
+inline void FieldOwner::makeOwned(Field& f) { f.persistent_ = false; }
+inline bool FieldOwner::persistent(const Field& f) { return f.persistent_; }
 
 // Value conversions shared by fields, filters and the grid.
 plat::sql::Value normalise(const plat::sql::Value& v, FieldKind kind); // throws DatabaseError when impossible

@@ -173,7 +173,7 @@ template <class Out> void appendUtf8(Out& out, std::string_view cp1252)
 // attach ends.
 class AttachParameters {
 public:
-    AttachParameters()
+    explicit AttachParameters(SessionObserver* observer) : observer_(observer)
     {
         bytes_.reserve(kCapacity);
         bytes_.push_back(isc_dpb_version1);
@@ -181,8 +181,8 @@ public:
     ~AttachParameters()
     {
         wipe(bytes_.data(), bytes_.size());
-        if (FirebirdSession::attachParametersReleased)
-            FirebirdSession::attachParametersReleased(bytes_.data(), bytes_.size());
+        if (observer_)
+            observer_->attachParametersReleased(bytes_.data(), bytes_.size());
     }
     AttachParameters(const AttachParameters&) = delete;
     AttachParameters& operator=(const AttachParameters&) = delete;
@@ -217,6 +217,7 @@ public:
 private:
     // The version byte, four texts of up to 255 bytes, the dialect and the flag.
     static constexpr std::size_t kCapacity = 1 + 4 * (2 + 255) + 6 + 2;
+    SessionObserver* observer_;
     std::vector<unsigned char> bytes_;
 };
 
@@ -659,8 +660,8 @@ struct FirebirdSession::Impl {
     IStatement* prepare(ITransaction* tra, const Cp1252& sql)
     {
         Status st(master());
-        if (FirebirdSession::statementPrepared)
-            FirebirdSession::statementPrepared(sql);
+        if (options.observer)
+            options.observer->statementPrepared(sql);
         return attachment->prepare(&st, tra, static_cast<unsigned>(sql.size()), sql.c_str(),
                                    static_cast<unsigned>(options.dialect),
                                    IStatement::PREPARE_PREFETCH_METADATA);
@@ -730,9 +731,6 @@ FirebirdSession::~FirebirdSession()
     }
 }
 
-void (*FirebirdSession::attachParametersReleased)(const unsigned char*, std::size_t) = nullptr;
-void (*FirebirdSession::statementPrepared)(const Cp1252& sql) = nullptr;
-
 std::unique_ptr<FirebirdSession> FirebirdSession::open(const SessionOptions& options)
 {
     auto impl = std::make_unique<Impl>();
@@ -747,7 +745,7 @@ std::unique_ptr<FirebirdSession> FirebirdSession::open(const SessionOptions& opt
     // and an accented folder or company code fails with "Cannot transliterate".
     std::string path;
     appendUtf8(path, options.database.view());
-    AttachParameters dpb;
+    AttachParameters dpb(options.observer);
     dpb.addFlag(isc_dpb_utf8_filename);
     if (!options.userName.empty())
         dpb.addText(isc_dpb_user_name, options.userName, "user name");

@@ -2,14 +2,10 @@
 // One attachment to a Firebird database through the client library's own interface.
 // Private to the SQL layer: SqlConnection turns its parameter list into SessionOptions
 // and hands every statement to the session.
-#include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <utility>
-#include <vector>
 
-#include "platform/sql/SqlTypes.h"
+#include "platform/sql/SqlSession.h"
 
 namespace plat::sql {
 
@@ -27,6 +23,7 @@ struct SessionOptions {
     Isolation isolation = Isolation::ReadCommitted;
     bool waitOnLocks = true;
     bool commitRetain = false;
+    SessionObserver* observer = nullptr;   // null: nobody watches
 
     ~SessionOptions();   // wipes the password
     SessionOptions() = default;
@@ -34,35 +31,25 @@ struct SessionOptions {
     SessionOptions& operator=(const SessionOptions&) = default;
 };
 
-class FirebirdSession {
+class FirebirdSession final : public SqlSession {
 public:
     // Attaches; raises SqlError with the client's or the server's message. The path,
     // user name, password and role name are Windows-1252 texts.
     static std::unique_ptr<FirebirdSession> open(const SessionOptions& options);
 
-    // For the tests: called with the attachment parameters as they are when their buffer
-    // is given back, after every attempt to attach.
-    static void (*attachParametersReleased)(const unsigned char* bytes, std::size_t size);
-    // For the tests: called with the text of every statement that the server prepares.
-    static void (*statementPrepared)(const plat::text::Cp1252& sql);
     ~FirebirdSession();   // detaches; a lost attachment is dropped without complaint
     FirebirdSession(const FirebirdSession&) = delete;
     FirebirdSession& operator=(const FirebirdSession&) = delete;
 
-    // A failure that says the connection is gone (SqlError::connectionLost) closes the
-    // session first: what the attachment held is given back without complaint.
-    ResultSet select(const plat::text::Cp1252& sql, const std::vector<Value>& params);
-    void select(const plat::text::Cp1252& sql, const std::vector<Value>& params, RowSink& sink);
-    // Inside an explicit transaction a statement is prepared once for its text and kept
-    // until the transaction ends.
-    std::int64_t execute(const plat::text::Cp1252& sql, const std::vector<Value>& params);
+    ResultSet select(const plat::text::Cp1252& sql, const std::vector<Value>& params) override;
+    void select(const plat::text::Cp1252& sql, const std::vector<Value>& params, RowSink& sink) override;
+    std::int64_t execute(const plat::text::Cp1252& sql, const std::vector<Value>& params) override;
     void executeProcedure(const plat::text::Cp1252& procedure,
-                          const std::vector<std::pair<plat::text::Cp1252, Value>>& params);
-
-    void startTransaction();
-    void commit();
-    void rollback();
-    bool inTransaction() const;
+                          const std::vector<std::pair<plat::text::Cp1252, Value>>& params) override;
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
 
     // Detaches, rolling back an explicit transaction still open. Raises when the
     // server refuses; the session is unusable afterwards either way.

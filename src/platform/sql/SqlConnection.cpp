@@ -43,6 +43,7 @@ SessionOptions sessionOptionsFor(const SqlConnection& c)
                                                   : Isolation::ReadCommitted;
     o.waitOnLocks = isTrue(p.value("WaitOnLocks"));
     o.commitRetain = isTrue(p.value("CommitRetain"));
+    o.observer = c.observer;
     return o;
 }
 

@@ -2,22 +2,19 @@
 // The SQL connection: a named parameter list applied to the Firebird client when the
 // connection opens. The client library (vendorLib) is loaded at the first open, so a
 // missing library is an error of the open, not of the program's start.
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
-#include "platform/sql/SqlTypes.h"
+#include "platform/sql/SqlSession.h"
 #include "platform/text/NameValueList.h"
 
 namespace plat::sql {
 
 class FirebirdSession;   // the driver's attachment, private to the driver
 
-class SqlConnection {
+class SqlConnection final : public SqlSession {
 public:
     explicit SqlConnection(plat::text::Cp1252 connectionName);
     ~SqlConnection();
@@ -40,29 +37,26 @@ public:
     // Called with true before an open attempt and false after it, success or not
     // (the window shows the hourglass cursor in between).
     std::function<void(bool busy)> onBusy;
+    // Handed to each session the connection opens (see SessionObserver).
+    SessionObserver* observer = nullptr;
 
-    // Each of these opens the connection first when it is closed.
-    // Statements run inside the explicit transaction when one is active, otherwise each
-    // in a transaction of its own that is committed when the statement has run
-    // (rolled back when it fails). Parameters bind to "?" markers in order.
-    // A call that fails because the connection was lost raises its SqlError
-    // (connectionLost) and leaves the connection closed, so that the next access opens
-    // it again with the params it holds then. An explicit transaction that was active
-    // went with the connection: until rollback() (or closing) ends it, statements and
-    // commit() raise the same error instead of running outside it on a new connection.
-    ResultSet select(const plat::text::Cp1252& sql, const std::vector<Value>& params = {});
-    // The same, handing each row to `sink` as it is fetched instead of collecting them.
-    void select(const plat::text::Cp1252& sql, const std::vector<Value>& params, RowSink& sink);
-    std::int64_t execute(const plat::text::Cp1252& sql, const std::vector<Value>& params = {}); // rows affected
-    // Executes a stored procedure; each parameter is matched by name (case-insensitive)
-    // to the procedure's declared inputs. Output is not read back.
+    // The calls of SqlSession, on the open session: each opens the connection first when
+    // it is closed. A call that fails because the connection was lost raises its SqlError
+    // (connectionLost) and leaves the connection closed, so that the next access opens it
+    // again with the params it holds then. An explicit transaction that was active went
+    // with the connection: until rollback() (or closing) ends it, statements and commit()
+    // raise the same error instead of running outside it on a new connection.
+    // A statement without parameters may leave them out; the interface has no defaults,
+    // so that a call through it and one through the connection cannot differ.
+    ResultSet select(const plat::text::Cp1252& sql, const std::vector<Value>& params = {}) override;
+    void select(const plat::text::Cp1252& sql, const std::vector<Value>& params, RowSink& sink) override;
+    std::int64_t execute(const plat::text::Cp1252& sql, const std::vector<Value>& params = {}) override;
     void executeProcedure(const plat::text::Cp1252& procedure,
-                          const std::vector<std::pair<plat::text::Cp1252, Value>>& params);
-
-    void startTransaction();
-    void commit();
-    void rollback();
-    bool inTransaction() const;
+                          const std::vector<std::pair<plat::text::Cp1252, Value>>& params) override;
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
 
 private:
     // The open session; a statement on a closed connection opens it first, as a

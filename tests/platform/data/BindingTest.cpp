@@ -1,5 +1,11 @@
-// How a result binds to the persistent fields, and the dataset's basic errors.
+// How a result binds to the persistent fields, the dataset's basic errors, and how its
+// sources let go of it.
+#include <string>
+#include <vector>
+
 #include "DataFixture.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSource.h"
 
 using datatest::DataTest;
 
@@ -163,4 +169,27 @@ TEST_F(DataTest, ClosedDataSetAndProcedureParameterErrors)
     c.CAjuste.open();
     c.CAjuste.open();   // opening an open one neither
     EXPECT_EQ(c.CAjuste.recordCount(), 5);
+}
+
+// A dataset may go before the sources that show it (the window's controls outlive its
+// data components): each source is left with no dataset, and its controls are told so
+// that they show nothing, as when a source is given none.
+TEST(DataLinks, ASourceWhoseDataSetGoesIsLeftWithNoneAndSaysSo)
+{
+    struct Control final : plat::data::DataLink {
+        std::vector<std::string> told;
+        void show(plat::data::DataSource* s) { linkTo(s); }
+        void dataSetChanged() override { told.push_back("changed"); }
+        void dataSetReplaced() override { told.push_back("replaced"); }
+    } control;
+    plat::data::DataSource source("DAjuste");
+    {
+        plat::data::ClientDataSet dataSet("CAjuste");
+        source.setDataSet(&dataSet);
+        control.show(&source);
+        control.told.clear();
+    }
+    EXPECT_EQ(source.dataSet(), nullptr);
+    EXPECT_EQ(control.linkedSource(), &source);
+    EXPECT_EQ(control.told, (std::vector<std::string>{"replaced", "changed"}));
 }

@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 
-#include "platform/sql/FirebirdSession.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Text.h"
 #include "LocalDb.h"
@@ -200,12 +199,11 @@ TEST_F(SqlConnectionTest, ExplicitTransactionRollsBackAndCommits)
 // refused one row. The next transaction prepares afresh.
 TEST_F(SqlConnectionTest, StatementsInATransactionArePreparedOncePerText)
 {
-    static std::map<Cp1252, int> prepares;
-    prepares.clear();
-    FirebirdSession::statementPrepared = [](const Cp1252& sql) { ++prepares[sql]; };
-    struct Reset {
-        ~Reset() { FirebirdSession::statementPrepared = nullptr; }
-    } reset;
+    struct Prepares final : SessionObserver {
+        std::map<Cp1252, int> counts;
+        void statementPrepared(const Cp1252& sql) override { ++counts[sql]; }
+    } prepares;
+    conn.observer = &prepares;
 
     const Cp1252 insert = "insert into item (id, name) values (?, ?)";
     auto save = [&](std::vector<int> ids) {
@@ -222,7 +220,7 @@ TEST_F(SqlConnectionTest, StatementsInATransactionArePreparedOncePerText)
         conn.commit();
     };
     save({10, 11, 2, 12, 13});   // 2 is taken: the server refuses it
-    EXPECT_EQ(prepares, (std::map<Cp1252, int>{{"SAVEPOINT CDS_CHANGE", 1},
+    EXPECT_EQ(prepares.counts, (std::map<Cp1252, int>{{"SAVEPOINT CDS_CHANGE", 1},
                                                     {insert, 1},
                                                     {"ROLLBACK TO SAVEPOINT CDS_CHANGE", 1},
                                                     {"RELEASE SAVEPOINT CDS_CHANGE ONLY", 1}}));
@@ -231,9 +229,9 @@ TEST_F(SqlConnectionTest, StatementsInATransactionArePreparedOncePerText)
     for (const auto& row : saved.rows)
         EXPECT_EQ(row[1].text, "row " + Cp1252::number(row[0].number));
 
-    prepares.clear();
+    prepares.counts.clear();
     save({14});
-    EXPECT_EQ(prepares[insert], 1);
+    EXPECT_EQ(prepares.counts[insert], 1);
 }
 
 TEST_F(SqlConnectionTest, DatabasePathIsTrimmedOfBlanksAndControls)
@@ -523,15 +521,15 @@ TEST(AttachText, AnAccentedPathOpensFromALatin1Workstation)
 // buffer is wiped before it is given back, whether the attach failed or not.
 TEST(AttachText, NoCopyOfThePasswordIsLeftInTheParameters)
 {
-    static std::vector<unsigned char> released;
-    static int calls = 0;
-    FirebirdSession::attachParametersReleased = [](const unsigned char* bytes, std::size_t size) {
-        released.assign(bytes, bytes + size);
-        ++calls;
-    };
-    struct Reset {
-        ~Reset() { FirebirdSession::attachParametersReleased = nullptr; }
-    } reset;
+    struct Released final : SessionObserver {
+        std::vector<unsigned char> bytes;
+        int calls = 0;
+        void attachParametersReleased(const unsigned char* b, std::size_t size) override
+        {
+            bytes.assign(b, b + size);
+            ++calls;
+        }
+    } released;
 
     LocalDb db{kSchema};
     ASSERT_TRUE(db.ok()) << db.log();
@@ -547,9 +545,10 @@ TEST(AttachText, NoCopyOfThePasswordIsLeftInTheParameters)
     if (postest::serverCasesRun())
         cases.push_back({"server, wrong password", env.server + ":" + db.database(), env.user, false});
     for (const Case& k : cases) {
-        calls = 0;
-        released.clear();
+        released.bytes.clear();
+        released.calls = 0;
         SqlConnection c("Secret");
+        c.observer = &released;
         useParams(c, k.database, k.user, secret);
         try {
             c.setConnected(true);
@@ -557,9 +556,9 @@ TEST(AttachText, NoCopyOfThePasswordIsLeftInTheParameters)
         } catch (const SqlError& e) {
             EXPECT_FALSE(k.opens) << k.what << ": " << e.what();
         }
-        ASSERT_EQ(calls, 1) << k.what;
-        ASSERT_FALSE(released.empty()) << k.what;
-        const std::string bytes(released.begin(), released.end());
+        ASSERT_EQ(released.calls, 1) << k.what;
+        ASSERT_FALSE(released.bytes.empty()) << k.what;
+        const std::string bytes(released.bytes.begin(), released.bytes.end());
         EXPECT_EQ(bytes.find("Clave-Secreta"), std::string::npos) << k.what;
         EXPECT_EQ(bytes.find("7781"), std::string::npos) << k.what;
     }
