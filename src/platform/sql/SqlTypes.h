@@ -25,7 +25,6 @@ struct Value {
     std::int64_t number = 0;
     plat::text::Cp1252 text;   // Text: the bytes; Other: a readable rendering
 
-    static Value null_() { return {}; }
     static Value ofInt(std::int64_t v) { Value x; x.kind = Kind::Integer; x.null = false; x.number = v; return x; }
     static Value ofText(plat::text::Cp1252 v) { Value x; x.kind = Kind::Text; x.null = false; x.text = std::move(v); return x; }
     static Value ofDate(std::int64_t julianDay) { Value x; x.kind = Kind::Date; x.null = false; x.number = julianDay; return x; }

@@ -642,8 +642,10 @@ void DataGrid::openFindBar()
     if (!findDialog_)
         return;
     endSearch();
-    if (!findBar_)
+    if (!findBar_) {
         findBar_ = new GridFindBar(this);
+        connect(findBar_, &GridFindBar::closed, this, &DataGrid::layOutStrip);
+    }
     findBar_->open();
     layOutStrip();
 }

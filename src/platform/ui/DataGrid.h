@@ -156,7 +156,6 @@ protected:
 private:
     friend class CellDelegate;
     friend class DataGridModel;
-    friend class GridFindBar;
     void syncFromDataSet();      // the dataset's cursor moved: follow it
     void columnResized(int column, int oldSize, int newSize);
     void keepFocusAfterReset();

@@ -7,15 +7,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QToolButton>
 #include <algorithm>
 #include <vector>
 
-#include "platform/ui/DataGrid.h"
 
 namespace plat::ui {
 
-GridFindBar::GridFindBar(DataGrid* grid)
+GridFindBar::GridFindBar(QTableView* grid)
     : QFrame(grid),
       grid_(grid),
       text_(new QLineEdit(this)),
@@ -87,7 +87,7 @@ void GridFindBar::closeBar()
     if (isAncestorOf(QApplication::focusWidget()))
         grid_->setFocus(Qt::OtherFocusReason);
     hide();
-    grid_->layOutStrip();
+    emit closed();
 }
 
 void GridFindBar::forgetLastFound()

@@ -17,16 +17,16 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QTableView;
 class QToolButton;
 
 namespace plat::ui {
 
-class DataGrid;
-
 class GridFindBar : public QFrame, public TakesEscape {
     Q_OBJECT
 public:
-    explicit GridFindBar(DataGrid* grid);
+    // On the grid's bottom, as the grid lays it out; it looks in what the grid shows.
+    explicit GridFindBar(QTableView* grid);
 
     // Shown with the grid's columns listed, the current one chosen, the last text selected
     // and the keys on it.
@@ -46,6 +46,10 @@ public:
     // Esc closes the box before the window sees it.
     bool takesEscape() const override { return isVisible(); }
 
+signals:
+    // Hidden again: the grid lays its rows out without the strip.
+    void closed();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -54,7 +58,7 @@ private:
     void focusMoved(QWidget* now);
     void forgetLastFound();
 
-    DataGrid* grid_;
+    QTableView* grid_;
     QLineEdit* text_;
     QComboBox* column_;
     QToolButton* find_;

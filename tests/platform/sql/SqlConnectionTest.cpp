@@ -113,7 +113,7 @@ TEST_F(SqlConnectionTest, BoundParametersOfEveryKindRoundTrip)
         "insert into item (id, code, name, sale_day, amount, big) values (?, ?, ?, ?, ?, ?)",
         {Value::ofInt(3), Value::nullOf(Kind::Text), Value::ofText(bytes),
          Value::ofDate(QDate(1999, 12, 31).toJulianDay()), Value::ofDecimal(8000, 4),
-         Value::null_()});
+         Value{}});
     EXPECT_EQ(inserted, 1);
 
     const ResultSet r = conn.select("select code, name, sale_day, amount, big from item where id = ?",
