@@ -627,7 +627,7 @@ bool ClientDataSet::takePendingEdit()
 {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return false;
-    observers_.forEach([](DataSetObserver& o) { o.updateData(); });
+    observers_.call(&DataSetObserver::updateData);
     return true;
 }
 
@@ -894,21 +894,9 @@ bool DataSetObserver::observe(ClientDataSet* dataSet)
     return hook_.join(dataSet ? &dataSet->observers_ : nullptr);
 }
 
-void ClientDataSet::notifyDataSetChanged()
-{
-    observers_.forEach([](DataSetObserver& o) { o.dataSetChanged(); });
-}
-void ClientDataSet::notifyRecordChanged(Field* f)
-{
-    observers_.forEach([f](DataSetObserver& o) { o.recordChanged(f); });
-}
-void ClientDataSet::notifyScrolled()
-{
-    observers_.forEach([](DataSetObserver& o) { o.scrolled(); });
-}
-void ClientDataSet::notifyStateChanged()
-{
-    observers_.forEach([](DataSetObserver& o) { o.stateChanged(); });
-}
+void ClientDataSet::notifyDataSetChanged() { observers_.call(&DataSetObserver::dataSetChanged); }
+void ClientDataSet::notifyRecordChanged(Field* f) { observers_.call(&DataSetObserver::recordChanged, f); }
+void ClientDataSet::notifyScrolled() { observers_.call(&DataSetObserver::scrolled); }
+void ClientDataSet::notifyStateChanged() { observers_.call(&DataSetObserver::stateChanged); }
 
 } // namespace plat::data

@@ -36,26 +36,11 @@ bool DataSource::edit()
     return ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert;
 }
 
-void DataSource::dataSetChanged()
-{
-    links_.forEach([](DataLink& l) { l.dataSetChanged(); });
-}
-void DataSource::recordChanged(Field* f)
-{
-    links_.forEach([f](DataLink& l) { l.recordChanged(f); });
-}
-void DataSource::scrolled()
-{
-    links_.forEach([](DataLink& l) { l.scrolled(); });
-}
-void DataSource::stateChanged()
-{
-    links_.forEach([](DataLink& l) { l.stateChanged(); });
-}
-void DataSource::updateData()
-{
-    links_.forEach([](DataLink& l) { l.updateData(); });
-}
+void DataSource::dataSetChanged() { links_.call(&DataLink::dataSetChanged); }
+void DataSource::recordChanged(Field* f) { links_.call(&DataLink::recordChanged, f); }
+void DataSource::scrolled() { links_.call(&DataLink::scrolled); }
+void DataSource::stateChanged() { links_.call(&DataLink::stateChanged); }
+void DataSource::updateData() { links_.call(&DataLink::updateData); }
 void DataSource::dataSetDestroyed() { setDataSet(nullptr); }
 
 } // namespace plat::data

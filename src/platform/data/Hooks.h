@@ -61,6 +61,12 @@ public:
         for (Hook* h : std::vector<Hook*>(hooks_))
             f(*h->owner_);
     }
+    // Calls one member of each listener, with the same arguments.
+    template <class... Params, class... Args>
+    void call(void (Listener::*member)(Params...), Args&&... args) const
+    {
+        forEach([&](Listener& l) { (l.*member)(args...); });
+    }
 
 private:
     Source* source_;
