@@ -2,11 +2,10 @@
 // boxes that run their own event loop: Esc closes them before it closes the window, F2
 // and F5 work while they are open, and started from a cell being typed they first write
 // the cell, or say once that it was refused and start nothing.
-#include "posting/WindowFixture.h"
+#include "posting/RatesEditorOpen.h"
 
 #include "platform/ui/GridFindBar.h"
 #include "posting/PostingTexts.h"
-#include "support/ModalRecordingBoxes.h"
 
 using namespace postest;
 namespace texts = pos::posting::texts;
@@ -16,20 +15,13 @@ namespace {
 enum class Opener { Search, FindBox };
 enum class Key { Esc, F5, F2 };
 
-const Rows kDefaults = {{"0", "8000"}, {"50000", "8000"}, {"190000", "8000"}};
-const Rows kDemo2003 = {{"50000", "9000"}, {"190000", "7500"}};
 constexpr int kPorc = 2;
 
-class FindRowsInTheWindow : public ::testing::Test {
+class FindRowsInTheWindow : public RatesEditorOpen {
 protected:
     void SetUp() override
     {
-        w.connect(db);
-        ASSERT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-        w.setDate(2003, 1, 20);
-        w.choosePoint("1");
-        w.press(Qt::Key_F5);
-        ASSERT_TRUE(editorShown());
+        RatesEditorOpen::SetUp();
         // The top row's rate, as the operator picks it.
         plat::ui::DataGrid* grid = w.ui.DBGridEh2;
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell(0, kPorc)).center());
@@ -37,19 +29,12 @@ protected:
         ASSERT_EQ(grid->currentIndex(), cell(0, kPorc));
     }
 
-    bool editorShown() { return w.ui.AdvPanel1->isVisibleTo(w.w.get()); }
-    QModelIndex cell(int row, int column) const { return w.ui.DBGridEh2->model()->index(row, column); }
     void open(Opener o) { w.press(o == Opener::Search ? Qt::Key_I : Qt::Key_F, Qt::ControlModifier); }
     bool isOpen(Opener o)
     {
         plat::ui::DataGrid* grid = w.ui.DBGridEh2;
         return o == Opener::Search ? grid->searching() : grid->findBar() && grid->findBar()->isVisibleTo(w.w.get());
     }
-    Rows stored() { return storedRates2003(*openDirect(db)); }
-
-    CompanyDb db;
-    Window w;
-    ModalRecordingBoxes boxes;   // in force from here on, over the window's own recorder
 };
 
 class WhileOpen : public FindRowsInTheWindow, public ::testing::WithParamInterface<std::tuple<Opener, Key>> {};
@@ -72,13 +57,13 @@ TEST_P(WhileOpen, EscClosesItFirstAndF2AndF5Work)
         EXPECT_FALSE(w->isVisible());
         EXPECT_TRUE(boxes.empty()) << boxes.lastText();
         w.w.reset();
-        EXPECT_EQ(stored(), kDemo2003);
+        EXPECT_EQ(stored(), kDemoRates2003);
         return;
     case Key::F5:
         w.press(Qt::Key_F5);
         EXPECT_TRUE(boxes.empty()) << boxes.lastText();
         EXPECT_FALSE(editorShown());
-        EXPECT_EQ(stored(), kDefaults);
+        EXPECT_EQ(stored(), kDefaultRates2003);
         // The editor opens again without it.
         w.press(Qt::Key_F5);
         ASSERT_TRUE(editorShown());
@@ -88,7 +73,7 @@ TEST_P(WhileOpen, EscClosesItFirstAndF2AndF5Work)
         w.press(Qt::Key_F2);
         EXPECT_EQ(boxes.texts(), QStringList{texts::kVoucherGenerated});
         EXPECT_FALSE(editorShown());
-        EXPECT_EQ(stored(), kDefaults);
+        EXPECT_EQ(stored(), kDefaultRates2003);
         break;
     }
     EXPECT_FALSE(isOpen(opener));
@@ -140,7 +125,7 @@ TEST_P(FromACellBeingTyped, WritesTheCellFirstOrSaysOnceItWasRefused)
     boxes.clear();
     w.press(Qt::Key_F5);
     EXPECT_TRUE(boxes.empty()) << boxes.lastText();
-    EXPECT_EQ(stored(), valid ? (Rows{{"0", "8000"}, {"70000", "8000"}, {"190000", "8000"}}) : kDefaults);
+    EXPECT_EQ(stored(), valid ? (Rows{{"0", "8000"}, {"70000", "8000"}, {"190000", "8000"}}) : kDefaultRates2003);
 }
 
 std::string fromACellName(const ::testing::TestParamInfo<std::tuple<Opener, bool>>& info)

@@ -12,8 +12,6 @@ namespace {
 
 using postest::Rows;
 
-const Rows kDemo = {{"50000", "9000"}, {"190000", "7500"}};
-const Rows kDefaults = {{"0", "8000"}, {"50000", "8000"}, {"190000", "8000"}};
 
 std::int64_t vouchers2003(plat::sql::SqlConnection& c)
 {
@@ -80,7 +78,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             // The rows read before go on to the same database.
             w.press(Qt::Key_F5);
             EXPECT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-            EXPECT_EQ(storedRates2003(*checkFirst), kDefaults);
+            EXPECT_EQ(storedRates2003(*checkFirst), kDefaultRates2003);
             continue;
         }
 
@@ -108,7 +106,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             EXPECT_EQ(storedRates2003(*checkOther), (Rows{{"50000", "9000"}, {"100000", "10000"}, {"190000", "7500"}}));
             w.press(Qt::Key_F5);
             w.press(Qt::Key_F5);
-            EXPECT_EQ(storedRates2003(*checkOther), kDefaults);
+            EXPECT_EQ(storedRates2003(*checkOther), kDefaultRates2003);
         } else {
             ASSERT_EQ(w.boxes.size(), 2u);
             EXPECT_EQ(w.boxes.boxes()[1].kind, postest::RecordingMessageBoxes::Kind::Error);
@@ -121,7 +119,7 @@ TEST(Reconnection, OnlyTheSameDatabaseKeepsWhatWasReadFromIt)
             EXPECT_EQ(w.boxes.errors(),
                       QStringList{"CPuntos: Cannot perform this operation on a closed dataset."});
         }
-        EXPECT_EQ(storedRates2003(*checkFirst), kDemo);
+        EXPECT_EQ(storedRates2003(*checkFirst), kDemoRates2003);
         EXPECT_EQ(vouchers2003(*checkFirst), 0);
     }
 }

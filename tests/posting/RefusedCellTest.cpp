@@ -2,10 +2,9 @@
 // an operator can leave a cell, with real key and mouse events and boxes that run their
 // own event loop as the real ones do: the box comes up once, the program goes on, the cell
 // shows its earlier value, and nothing refused reaches the database.
-#include "posting/WindowFixture.h"
+#include "posting/RatesEditorOpen.h"
 
 #include "posting/PostingTexts.h"
-#include "support/ModalRecordingBoxes.h"
 
 using namespace postest;
 namespace texts = pos::posting::texts;
@@ -33,23 +32,8 @@ QString refusal(const Column& c)
     return c.index < 2 ? u'\'' + typed + u"' is not a valid date."_qs : u'\'' + typed + u"' is not a valid BCD value."_qs;
 }
 
-const Rows kDefaults = {{"0", "8000"}, {"50000", "8000"}, {"190000", "8000"}};
-const Rows kDemo2003 = {{"50000", "9000"}, {"190000", "7500"}};
-
-class RefusedCell : public ::testing::TestWithParam<std::tuple<Column, Way>> {
+class RefusedCell : public RatesEditorOpen, public ::testing::WithParamInterface<std::tuple<Column, Way>> {
 protected:
-    void SetUp() override
-    {
-        w.connect(db);
-        ASSERT_TRUE(w.boxes.empty()) << w.boxes.lastText();
-        w.setDate(2003, 1, 20);
-        w.choosePoint("1");
-        w.press(Qt::Key_F5);
-        ASSERT_TRUE(editorShown());
-    }
-
-    bool editorShown() { return w.ui.AdvPanel1->isVisibleTo(w.w.get()); }
-    QModelIndex cell(int row, int column) const { return w.ui.DBGridEh2->model()->index(row, column); }
     void click(QWidget* target, QPoint at = {})
     {
         QTest::mouseClick(target, Qt::LeftButton, {}, at.isNull() ? target->rect().center() : at);
@@ -82,11 +66,6 @@ protected:
         case Way::Esc: return w.press(Qt::Key_Escape);
         }
     }
-    Rows stored() { return storedRates2003(*openDirect(db)); }
-
-    CompanyDb db;
-    Window w;
-    ModalRecordingBoxes boxes;   // in force from here on, over the window's own recorder
 };
 
 TEST_P(RefusedCell, IsSaidOnceAndNeverStored)
@@ -100,7 +79,7 @@ TEST_P(RefusedCell, IsSaidOnceAndNeverStored)
         EXPECT_FALSE(w->isVisible());
         EXPECT_TRUE(boxes.empty()) << boxes.lastText();
         w.w.reset();
-        EXPECT_EQ(stored(), kDemo2003);
+        EXPECT_EQ(stored(), kDemoRates2003);
         return;
     }
     EXPECT_EQ(boxes.texts(), QStringList{refusal(column)});
@@ -109,14 +88,14 @@ TEST_P(RefusedCell, IsSaidOnceAndNeverStored)
     if (way == Way::Enter || way == Way::Tab || way == Way::ShiftTab) {
         EXPECT_EQ(w.ui.DBGridEh2->currentIndex(), cell(0, column.index)) << "the cell to type again stays current";
     }
-    EXPECT_EQ(stored(), kDemo2003);
+    EXPECT_EQ(stored(), kDemoRates2003);
 
     // The same key again saves what the editor holds: the defaults, nothing refused.
     boxes.clear();
     w.press(way == Way::F2 ? Qt::Key_F2 : Qt::Key_F5);
     EXPECT_EQ(boxes.texts(), way == Way::F2 ? QStringList{texts::kVoucherGenerated} : QStringList{});
     EXPECT_FALSE(editorShown());
-    EXPECT_EQ(stored(), kDefaults);
+    EXPECT_EQ(stored(), kDefaultRates2003);
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Column, Way>>& info)

@@ -78,6 +78,9 @@ inline Rows storedRates2003(plat::sql::SqlConnection& c)
     return rowsOf(c, "select AJCI_PORC, AJCI_FACTOR from AJUSTE_CIERRE where AJCI_FECINI = date '2003-01-20' "
                      "order by AJCI_PORC, AJCI_FACTOR");
 }
+// What storedRates2003 gives with the three default rates saved, and with the demo's own.
+inline const Rows kDefaultRates2003 = {{"0", "8000"}, {"50000", "8000"}, {"190000", "8000"}};
+inline const Rows kDemoRates2003 = {{"50000", "9000"}, {"190000", "7500"}};
 
 class Window {
 public:
