@@ -1,5 +1,7 @@
 #include "platform/sql/SqlConnection.h"
 
+#include <utility>
+
 #include "platform/sql/FirebirdSession.h"
 #include "platform/text/AsciiCase.h"
 
@@ -100,33 +102,34 @@ template <class F> auto SqlConnection::onSession(F&& fn)
     }
 }
 
-ResultSet SqlConnection::select(const Cp1252& sql, const std::vector<Value>& params)
+// A statement never runs outside an explicit transaction that the connection lost: until
+// rollback() ends it, each one raises the loss again.
+template <class F> auto SqlConnection::onStatement(F&& fn)
 {
     if (lostTransaction_)
         throw SqlError(*lostTransaction_, true);
-    return onSession([&](FirebirdSession& s) { return s.select(sql, params); });
+    return onSession(std::forward<F>(fn));
+}
+
+ResultSet SqlConnection::select(const Cp1252& sql, const std::vector<Value>& params)
+{
+    return onStatement([&](FirebirdSession& s) { return s.select(sql, params); });
 }
 
 void SqlConnection::select(const Cp1252& sql, const std::vector<Value>& params, RowSink& sink)
 {
-    if (lostTransaction_)
-        throw SqlError(*lostTransaction_, true);
-    onSession([&](FirebirdSession& s) { s.select(sql, params, sink); });
+    onStatement([&](FirebirdSession& s) { s.select(sql, params, sink); });
 }
 
 std::int64_t SqlConnection::execute(const Cp1252& sql, const std::vector<Value>& params)
 {
-    if (lostTransaction_)
-        throw SqlError(*lostTransaction_, true);
-    return onSession([&](FirebirdSession& s) { return s.execute(sql, params); });
+    return onStatement([&](FirebirdSession& s) { return s.execute(sql, params); });
 }
 
 void SqlConnection::executeProcedure(const Cp1252& procedure,
                                      const std::vector<std::pair<Cp1252, Value>>& params)
 {
-    if (lostTransaction_)
-        throw SqlError(*lostTransaction_, true);
-    onSession([&](FirebirdSession& s) { s.executeProcedure(procedure, params); });
+    onStatement([&](FirebirdSession& s) { s.executeProcedure(procedure, params); });
 }
 
 void SqlConnection::startTransaction()

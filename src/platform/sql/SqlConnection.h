@@ -64,6 +64,8 @@ private:
     FirebirdSession& session();
     // Runs fn on the session; a lost connection closes it (see above).
     template <class F> auto onSession(F&& fn);
+    // The same for a statement, refused while a lost transaction is pending.
+    template <class F> auto onStatement(F&& fn);
     std::unique_ptr<FirebirdSession> session_;
     std::optional<plat::text::Cp1252> lostTransaction_;   // the error that ended it
 };
