@@ -28,11 +28,17 @@ void showException(const std::exception& e)
     }
 }
 
-void showUnknownException()
+void showException(std::exception_ptr error)
 {
     try {
-        messageBoxes().showError(QStringLiteral("Unknown error"));
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        showException(e);
     } catch (...) {
+        try {
+            messageBoxes().showError(QStringLiteral("Unknown error"));
+        } catch (...) {
+        }
     }
 }
 
@@ -47,13 +53,7 @@ void showLater(QObject* context, std::exception_ptr error)
         [context, error] {
             if (auto* widget = qobject_cast<QWidget*>(context); widget && !widget->isVisible())
                 return;
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                showException(e);
-            } catch (...) {
-                showUnknownException();
-            }
+            showException(error);
         },
         Qt::QueuedConnection);
 }

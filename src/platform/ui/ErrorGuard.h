@@ -10,12 +10,13 @@ namespace plat::ui {
 
 // Shows the default error box for an exception that escaped a handler.
 void showException(const std::exception& e);
-void showUnknownException();
+// The same for a captured one, whatever it holds.
+void showException(std::exception_ptr error);
 
 // Shows the default error box for a captured exception once the event loop is back, if
-// context still exists (and, for a widget, is still shown). For refusals raised inside a commit (a model's setData, a row's
-// post under Qt's own frames): a box shown there would run its event loop while Qt still
-// holds the editor, and that loop may close and delete it.
+// context still exists (and, for a widget, is still shown). For refusals raised inside a
+// commit (a model's setData, a row's post under Qt's own frames): a box shown there would
+// run its event loop while Qt still holds the editor, and that loop may close and delete it.
 void showLater(QObject* context, std::exception_ptr error);
 
 // Runs f; returns false when it threw (the error box has then been shown).
@@ -25,10 +26,8 @@ bool guarded(F&& f) noexcept
     try {
         std::forward<F>(f)();
         return true;
-    } catch (const std::exception& e) {
-        showException(e);
     } catch (...) {
-        showUnknownException();
+        showException(std::current_exception());
     }
     return false;
 }

@@ -2,9 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
-#include <QStyleOptionComboBox>
 
 namespace plat::ui {
 
